@@ -1,0 +1,70 @@
+// Pacing of drawing against the real clock, and the 60 Hz limit on presents.
+#include "surface/pacer.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "surface/backend.h"
+#include "surface/screen.h"
+
+namespace wirekit::surface {
+namespace {
+
+constexpr auto frame_interval = std::chrono::microseconds(16667);
+// Past this much lag the emulated clock is pulled forward instead of racing to catch up.
+constexpr double max_lag_seconds = 0.1;
+
+}  // namespace
+
+std::optional<double> Pacer::parse_speed(std::string_view text) {
+  if (text.empty()) return default_speed;
+  if (text == "max") return 0.0;
+  double v = 0;
+  const auto res = std::from_chars(text.data(), text.data() + text.size(), v);
+  if (res.ec != std::errc{} || res.ptr != text.data() + text.size() || !std::isfinite(v) ||
+      v <= 0) {
+    return std::nullopt;
+  }
+  return v;
+}
+
+void Pacer::present_if_due(Backend& backend, const Screen& screen, clock::time_point now) {
+  if (now - last_present_ < frame_interval) return;
+  last_present_ = now;
+  if (screen.generation() == presented_generation_) return;
+  presented_generation_ = screen.generation();
+  backend.present(screen);
+}
+
+void Pacer::flush(Backend& backend, const Screen& screen) {
+  last_present_ = clock::now();
+  if (screen.generation() == presented_generation_) return;
+  presented_generation_ = screen.generation();
+  backend.present(screen);
+}
+
+void Pacer::drew(std::size_t pixels, Backend& backend, const Screen& screen, KeyQueue& keys) {
+  auto now = clock::now();
+  if (speed_ <= 0) {
+    present_if_due(backend, screen, now);
+    return;
+  }
+  if (!started_) {
+    started_ = true;
+    origin_ = now;
+  }
+  ahead_ += static_cast<double>(pixels) / speed_;
+  const double real = std::chrono::duration<double>(now - origin_).count();
+  if (real - ahead_ > max_lag_seconds) ahead_ = real - max_lag_seconds;
+  present_if_due(backend, screen, now);
+  // Wait in slices of at most one frame, so the screen keeps being presented while we wait.
+  for (double wait = ahead_ - real; wait > 0.002;) {
+    const int ms = static_cast<int>(std::fmin(wait, 0.016) * 1000.0);
+    backend.pump(keys, ms);
+    now = clock::now();
+    present_if_due(backend, screen, now);
+    wait = ahead_ - std::chrono::duration<double>(now - origin_).count();
+  }
+}
+
+}  // namespace wirekit::surface

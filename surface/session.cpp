@@ -1,0 +1,131 @@
+// The graphics session: backend choice from WIREKIT_SURFACE, pacing from WIREKIT_SPEED,
+// snapshots into WIREKIT_SNAPSHOT and the WIREKIT_KEYS script.
+#include "surface/session.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <string_view>
+
+#include "surface/console.h"
+#include "surface/graphics.h"
+
+namespace wirekit::surface {
+namespace {
+
+std::string_view env(const char* name) {
+  const char* v = std::getenv(name);
+  return v == nullptr ? std::string_view{} : std::string_view{v};
+}
+
+const char* program_title() {
+#if defined(__GLIBC__)
+  return program_invocation_short_name;
+#else
+  return "wirekit";
+#endif
+}
+
+}  // namespace
+
+Session& session() {
+  static Session s;
+  return s;
+}
+
+int Session::open_backend() {
+  const std::string_view wanted = env("WIREKIT_SURFACE");
+  std::string error;
+  for (const BackendEntry& entry : backends()) {
+    if (!wanted.empty()) {
+      if (wanted != entry.name) continue;
+      backend_ = entry.open(program_title(), &error);
+      if (backend_) return grOk;
+      detail = "The " + std::string(entry.name) + " surface cannot open here (" + error +
+               "); set WIREKIT_SURFACE to window, terminal or headless";
+      return grSurfaceUnavailable;
+    }
+    // Unset: the first interactive backend that opens; headless only when asked for.
+    if (std::string_view(entry.name) == "headless" || !entry.available()) continue;
+    backend_ = entry.open(program_title(), &error);
+    if (backend_) return grOk;
+  }
+  return wanted.empty() ? grNoDisplay : grUnknownSurface;
+}
+
+int Session::open() {
+  if (!is_open()) {
+    detail.clear();
+    if (const int code = open_backend(); code != grOk) return code;
+    const auto speed = Pacer::parse_speed(env("WIREKIT_SPEED"));
+    if (!speed) std::fputs("wirekit: WIREKIT_SPEED is not a speed; using the default\n", stderr);
+    pacer_ = Pacer(speed.value_or(Pacer::default_speed));
+    snapshots_.reset();
+    if (const auto folder = env("WIREKIT_SNAPSHOT"); !folder.empty()) snapshots_.emplace(folder);
+    keys_ = KeyQueue{};
+  }
+  screen.reset();
+  return grOk;
+}
+
+void Session::close() {
+  if (!is_open()) return;
+  snapshot();
+  pacer_.flush(*backend_, screen);
+  backend_->close();
+  backend_.reset();
+  snapshots_.reset();
+  keys_ = KeyQueue{};
+}
+
+void Session::drew(std::size_t pixels) {
+  if (backend_ && backend_->shows_drawing()) pacer_.drew(pixels, *backend_, screen, keys_);
+}
+
+void Session::snapshot() {
+  if (snapshots_) snapshots_->take(screen);
+}
+
+void Session::load_script() {
+  if (script_loaded_) return;
+  script_loaded_ = true;
+  const char* text = std::getenv("WIREKIT_KEYS");
+  if (text == nullptr) return;
+  std::vector<std::string> problems;
+  script_.emplace(text, &problems);
+  for (const auto& item : problems)
+    std::fprintf(stderr, "wirekit: WIREKIT_KEYS: '%s' is not a key or a count; skipped\n",
+                 item.c_str());
+}
+
+// With a script, only an interactive backend is asked for events: a closed window still ends
+// the program, while standard input is left alone.
+void Session::poll_events() {
+  if (backend_) {
+    pacer_.flush(*backend_, screen);
+    if (!script_ || backend_->shows_drawing()) backend_->pump(keys_, 0);
+  } else if (!script_) {
+    read_console(keys_, 0);
+  }
+}
+
+bool Session::kbhit() {
+  load_script();
+  poll_events();
+  // A closed window ends the program even when a script stands in for the keyboard.
+  if (script_) return keys_.ended() || script_->kbhit();
+  return keys_.waiting();
+}
+
+int Session::getch() {
+  load_script();
+  poll_events();
+  if (script_) return keys_.ended() ? KeyQueue::esc : script_->getch();
+  while (!keys_.waiting()) {
+    if (backend_) backend_->pump(keys_, -1);
+    else read_console(keys_, -1);
+  }
+  return keys_.take();
+}
+
+}  // namespace wirekit::surface

@@ -1,0 +1,51 @@
+// The state behind the global graphics and keyboard calls: the screen, the open backend, the
+// pacer, snapshots and the key source. Internal to the surface library.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "surface/backend.h"
+#include "surface/keyscript.h"
+#include "surface/pacer.h"
+#include "surface/screen.h"
+#include "surface/snapshot.h"
+
+namespace wirekit::surface {
+
+class Session {
+ public:
+  Screen screen;
+  int result = 0;          // last error code, for graphresult
+  std::string detail;      // what the last failure to open said, for grapherrormsg
+
+  // Opens the backend that WIREKIT_SURFACE names (or the best available); returns the code.
+  int open();
+  void close();
+  bool is_open() const { return backend_ != nullptr; }
+
+  // After a drawing call that touched `pixels` pixels.
+  void drew(std::size_t pixels);
+  // Before the screen is cleared and when graphics close.
+  void snapshot();
+
+  bool kbhit();
+  int getch();
+
+ private:
+  int open_backend();
+  void load_script();
+  void poll_events();
+
+  std::unique_ptr<Backend> backend_;
+  Pacer pacer_;
+  std::optional<SnapshotWriter> snapshots_;
+  KeyQueue keys_;          // keys from the open backend, or from the console without one
+  std::optional<KeyScript> script_;
+  bool script_loaded_ = false;
+};
+
+Session& session();
+
+}  // namespace wirekit::surface

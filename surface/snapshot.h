@@ -1,0 +1,41 @@
+// PNG files of the screen as shown (8-bit RGB), written with libpng; also a reader, so that
+// tests and tools can compare pictures.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace wirekit::surface {
+
+class Screen;
+
+struct Image {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> rgb;  // width * height * 3 bytes, row by row
+};
+
+// Writes `image` as an 8-bit RGB PNG. On failure returns false and says why in `error`.
+bool write_png(const std::filesystem::path& path, const Image& image, std::string* error);
+// Reads any PNG libpng understands, converted to 8-bit RGB. Returns false on failure.
+bool read_png(const std::filesystem::path& path, Image* image, std::string* error);
+// The screen as it is shown now.
+Image capture(const Screen& screen);
+
+// Numbered frames frame-0001.png, frame-0002.png, ... in one folder, made when first needed.
+class SnapshotWriter {
+ public:
+  explicit SnapshotWriter(std::filesystem::path folder) : folder_(std::move(folder)) {}
+  // Writes the next frame; a failure is reported once on standard error and drawing goes on.
+  void take(const Screen& screen);
+  int frames_written() const { return count_; }
+
+ private:
+  std::filesystem::path folder_;
+  int count_ = 0;
+  bool warned_ = false;
+};
+
+}  // namespace wirekit::surface
