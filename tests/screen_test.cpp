@@ -1,0 +1,187 @@
+// The VGA screen model: lines, dots, bars, the palette registers, the DAC and colour resolve.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <vector>
+
+#include "surface/screen.h"
+
+namespace {
+
+using wirekit::surface::Rgb8;
+using wirekit::surface::Screen;
+
+int lit_pixels(const Screen& s) {
+  int n = 0;
+  for (auto p : s.pixels()) n += p != 0;
+  return n;
+}
+
+TEST(ScreenPalette, DefaultColoursAreTheSixteenEgaColours) {
+  const Screen s;
+  const Rgb8 ega[16] = {{0, 0, 0},       {0, 0, 170},     {0, 170, 0},    {0, 170, 170},
+                        {170, 0, 0},     {170, 0, 170},   {170, 85, 0},   {170, 170, 170},
+                        {85, 85, 85},    {85, 85, 255},   {85, 255, 85},  {85, 255, 255},
+                        {255, 85, 85},   {255, 85, 255},  {255, 255, 85}, {255, 255, 255}};
+  const int registers[16] = {0, 1, 2, 3, 4, 5, 20, 7, 56, 57, 58, 59, 60, 61, 62, 63};
+  for (int i = 0; i < 16; ++i) {
+    EXPECT_EQ(s.palette_register(i), registers[i]) << i;
+    const Rgb8 c = s.shown_colour(i);
+    EXPECT_EQ(c, ega[i]) << "index " << i << " shows " << int(c.r) << "," << int(c.g) << ","
+                         << int(c.b);
+  }
+}
+
+TEST(ScreenPalette, SetRgbKeepsTopSixBitsOfLowByteAndRecoloursDrawnPixels) {
+  struct Case { int value; std::uint8_t level; std::uint8_t shown; };
+  const Case cases[] = {{0, 0, 0},    {3, 0, 0},       {4, 1, 4},        {32, 8, 32},
+                        {255, 63, 255}, {0x1FC, 63, 255}, {-1, 63, 255}, {128, 32, 130}};
+  for (const Case& c : cases) {
+    Screen s;
+    s.put_pixel(10, 10, 4);  // drawn before the change
+    s.set_rgb(4, c.value, 0, 0);
+    EXPECT_EQ(s.dac(4)[0], c.level) << c.value;
+    EXPECT_EQ(s.shown(10, 10), (Rgb8{c.shown, 0, 0})) << c.value;
+  }
+}
+
+TEST(ScreenPalette, RegisterChangeRecoloursAndResolveUsesIt) {
+  Screen s;
+  s.put_pixel(0, 0, 6);
+  s.set_palette_register(6, 63);  // index 6 now shows bright white
+  std::vector<std::uint8_t> rgb(Screen::rgb_bytes);
+  s.resolve(rgb);
+  EXPECT_EQ(rgb[0], 255);
+  EXPECT_EQ(rgb[1], 255);
+  EXPECT_EQ(rgb[2], 255);
+  EXPECT_EQ(rgb[3], 0);  // the next pixel is still black
+}
+
+TEST(ScreenPalette, OutOfRangeCallsChangeNothing) {
+  Screen s;
+  const auto before = s.shown_colour(15);
+  s.set_rgb(64, 255, 0, 0);
+  s.set_rgb(-1, 255, 0, 0);
+  s.set_palette_register(16, 0);
+  s.set_palette_register(3, 64);
+  EXPECT_EQ(s.shown_colour(15), before);
+  EXPECT_EQ(s.palette_register(3), 3);
+  EXPECT_EQ(s.palette_register(99), 0);
+}
+
+// Lines of every direction: drawn once in XOR mode over a blank screen, each pixel is visited
+// exactly once (a second visit would turn it back to 0), both ends are lit, and the pixel count
+// is the longer side plus one.
+TEST(ScreenLine, EachPixelOnceBothEndsIncluded) {
+  struct Case { int x0, y0, x1, y1; };
+  const Case cases[] = {{10, 10, 10, 10}, {0, 0, 639, 0},   {5, 400, 5, 3},   {0, 0, 479, 479},
+                        {250, 250, 50, 50}, {250, 250, 449, 450}, {600, 20, 17, 301},
+                        {3, 470, 630, 466}};
+  for (const Case& c : cases) {
+    Screen s;
+    s.set_write_mode(1);
+    s.set_color(2);
+    const auto visited = s.line(c.x0, c.y0, c.x1, c.y1);
+    const int expected = std::max(std::abs(c.x1 - c.x0), std::abs(c.y1 - c.y0)) + 1;
+    EXPECT_EQ(visited, std::size_t(expected));
+    EXPECT_EQ(lit_pixels(s), expected) << c.x0 << "," << c.y0 << " " << c.x1 << "," << c.y1;
+    EXPECT_EQ(s.pixel(c.x0, c.y0), 2);
+    EXPECT_EQ(s.pixel(c.x1, c.y1), 2);
+    for (auto p : s.pixels()) ASSERT_TRUE(p == 0 || p == 2);
+  }
+}
+
+TEST(ScreenLine, XorTwiceRestoresTheScreenAlsoAcrossEarlierDots) {
+  Screen s;
+  for (int i = 0; i < 400; ++i) s.put_pixel(100 + (i * 3) % 300, 100 + (i * 7) % 300, 4 + i % 4);
+  const std::vector<std::uint8_t> before(s.pixels().begin(), s.pixels().end());
+  s.set_write_mode(1);
+  s.set_color(2);
+  for (int x = 50; x < 450; x += 7) {
+    s.line(250, 250, x, 50);
+    s.line(250, 250, x, 50);
+    s.line(250, 250, x, 450);
+    s.line(250, 250, x, 450);
+  }
+  EXPECT_TRUE(std::equal(before.begin(), before.end(), s.pixels().begin()));
+}
+
+TEST(ScreenLine, XorCombinesWithWhatIsThereAndCopyOverwrites) {
+  Screen s;
+  s.put_pixel(5, 5, 4);
+  s.set_write_mode(1);
+  s.set_color(2);
+  s.line(5, 5, 5, 5);
+  EXPECT_EQ(s.pixel(5, 5), 6);
+  s.set_write_mode(7);  // ignored: still exclusive-or
+  s.line(5, 5, 5, 5);
+  EXPECT_EQ(s.pixel(5, 5), 4);
+  s.set_write_mode(0);
+  s.line(5, 5, 5, 5);
+  EXPECT_EQ(s.pixel(5, 5), 2);
+  s.set_write_mode(1);
+  s.put_pixel(5, 5, 9);  // a dot is a plain store whatever the mode
+  EXPECT_EQ(s.pixel(5, 5), 9);
+}
+
+TEST(ScreenLine, OffScreenPixelsAreSkippedAtEveryEdge) {
+  Screen s;
+  s.set_color(1);
+  s.line(-10, 5, 10, 5);
+  s.line(630, 7, 700, 7);
+  s.line(3, -100, 3, 2);
+  s.line(8, 470, 8, 900);
+  s.line(-32768, -32768, 32767, 32767);  // the diagonal crosses the whole screen
+  s.line(-5, -5, -1, -100);              // entirely off the screen
+  // 11 + 10 + 3 + 10 on-screen pixels, 480 of the diagonal, which shares (5, 5) with the first.
+  EXPECT_EQ(lit_pixels(s), 11 + 10 + 3 + 10 + 480 - 1);
+  EXPECT_EQ(s.pixel(0, 5), 1);
+  EXPECT_EQ(s.pixel(639, 7), 1);
+  EXPECT_EQ(s.pixel(3, 0), 1);
+  EXPECT_EQ(s.pixel(8, 479), 1);
+  EXPECT_EQ(s.pixel(479, 479), 1);
+}
+
+TEST(ScreenBar, BothCornersIncludedAnyOrderClipped) {
+  Screen s;
+  s.set_fill_style(1, 12);
+  EXPECT_EQ(s.bar(10, 20, 12, 21), 6u);
+  EXPECT_EQ(s.pixel(10, 20), 12);
+  EXPECT_EQ(s.pixel(12, 21), 12);
+  EXPECT_EQ(s.pixel(13, 21), 0);
+  EXPECT_EQ(s.pixel(12, 22), 0);
+  EXPECT_EQ(s.bar(31, 41, 30, 40), 4u);  // corners swapped
+  EXPECT_EQ(s.bar(-5, -5, 0, 0), 1u);    // clipped to the one on-screen pixel
+  EXPECT_EQ(s.bar(700, 0, 800, 10), 0u);
+  EXPECT_EQ(s.bar(0, 479, 639, 600), 640u);
+  EXPECT_EQ(lit_pixels(s), 6 + 4 + 1 + 640);
+}
+
+TEST(ScreenBar, IgnoresWriteModeAndPatternZeroFillsWithBackground) {
+  Screen s;
+  s.put_pixel(1, 1, 7);
+  s.set_write_mode(1);
+  s.set_fill_style(1, 3);
+  s.bar(0, 0, 2, 2);
+  EXPECT_EQ(s.pixel(1, 1), 3);
+  s.set_fill_style(0, 3);
+  s.bar(0, 0, 1, 1);
+  EXPECT_EQ(s.pixel(1, 1), 0);
+  EXPECT_EQ(s.pixel(2, 2), 3);
+}
+
+TEST(ScreenBasics, ColoursTakenModuloSixteenAndClearBlanks) {
+  Screen s;
+  s.set_color(18);
+  EXPECT_EQ(s.color(), 2);
+  s.put_pixel(639, 479, 17);
+  EXPECT_EQ(s.pixel(639, 479), 1);
+  s.put_pixel(640, 0, 5);  // off the screen: nothing
+  s.put_pixel(-1, 0, 5);
+  EXPECT_EQ(lit_pixels(s), 1);
+  EXPECT_EQ(s.pixel(-1, 0), 0);
+  s.clear();
+  EXPECT_EQ(lit_pixels(s), 0);
+}
+
+}  // namespace

@@ -1,0 +1,121 @@
+// Child processes for end-to-end tests: fork, set the environment, exec, collect the output.
+#include "tests/support/run.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace wirekit::test {
+namespace {
+
+std::string slurp(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+}  // namespace
+
+std::filesystem::path fresh_dir(const std::string& name) {
+  const char* tmp = std::getenv("TEST_TMPDIR");
+  std::filesystem::path base = tmp ? tmp : std::filesystem::temp_directory_path();
+  auto dir = base / ("wirekit-" + std::to_string(getpid()) + "-" + name);
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  return dir;
+}
+
+RunResult run(const std::filesystem::path& program, const std::map<std::string, std::string>& env,
+              const std::string& input) {
+  const auto dir = fresh_dir("run");
+  const auto in_path = dir / "stdin", out_path = dir / "stdout", err_path = dir / "stderr";
+  std::ofstream(in_path, std::ios::binary) << input;
+  std::fflush(nullptr);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    for (const auto& [k, v] : env) {
+      if (v.empty()) unsetenv(k.c_str());
+      else setenv(k.c_str(), v.c_str(), 1);
+    }
+    const int in = open(input.empty() ? "/dev/null" : in_path.c_str(), O_RDONLY);
+    const int out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    dup2(in, 0);
+    dup2(out, 1);
+    dup2(err, 2);
+    execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  RunResult result;
+  int wstatus = 0;
+  if (pid > 0 && waitpid(pid, &wstatus, 0) == pid && WIFEXITED(wstatus))
+    result.status = WEXITSTATUS(wstatus);
+  result.out = slurp(out_path);
+  result.err = slurp(err_path);
+  std::filesystem::remove_all(dir);
+  return result;
+}
+
+}  // namespace wirekit::test
+
+namespace wirekit::test {
+
+Child::Child(const std::filesystem::path& program, const std::map<std::string, std::string>& env)
+    : dir_(fresh_dir("child")) {
+  int fds[2];
+  if (pipe(fds) != 0) return;
+  std::fflush(nullptr);
+  pid_ = fork();
+  if (pid_ == 0) {
+    for (const auto& [k, v] : env) {
+      if (v.empty()) unsetenv(k.c_str());
+      else setenv(k.c_str(), v.c_str(), 1);
+    }
+    dup2(fds[0], 0);
+    close(fds[1]);
+    dup2(open((dir_ / "stdout").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), 1);
+    dup2(open((dir_ / "stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), 2);
+    execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(fds[0]);
+  stdin_fd_ = fds[1];
+}
+
+Child::~Child() {
+  if (stdin_fd_ >= 0) close(stdin_fd_);
+  if (pid_ > 0) {
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+  }
+  std::filesystem::remove_all(dir_);
+}
+
+bool Child::running_after(int ms) {
+  usleep(static_cast<useconds_t>(ms) * 1000);
+  return pid_ > 0 && waitpid(pid_, nullptr, WNOHANG) == 0;
+}
+
+void Child::type(const std::string& keys) {
+  if (write(stdin_fd_, keys.data(), keys.size()) < 0) perror("write");
+}
+
+RunResult Child::finish() {
+  RunResult result;
+  int wstatus = 0;
+  if (pid_ > 0 && waitpid(pid_, &wstatus, 0) == pid_ && WIFEXITED(wstatus))
+    result.status = WEXITSTATUS(wstatus);
+  pid_ = -1;
+  result.out = slurp(dir_ / "stdout");
+  result.err = slurp(dir_ / "stderr");
+  return result;
+}
+
+}  // namespace wirekit::test

@@ -1,0 +1,47 @@
+// Runs a program of ours as a child process with extra environment, for end-to-end tests.
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <string>
+
+namespace wirekit::test {
+
+struct RunResult {
+  int status = -1;  // exit status, or -1 when the program did not exit normally
+  std::string out;  // standard output
+  std::string err;  // standard error
+};
+
+// Runs `program` with `env` added to (or, with an empty value, removed from) the environment,
+// and `input` as its standard input (closed-at-once /dev/null when empty).
+RunResult run(const std::filesystem::path& program, const std::map<std::string, std::string>& env,
+              const std::string& input = {});
+
+// A fresh empty folder under the test temporary directory.
+std::filesystem::path fresh_dir(const std::string& name);
+
+}  // namespace wirekit::test
+
+namespace wirekit::test {
+
+// A program left running with a pipe to its standard input, for tests of waiting.
+class Child {
+ public:
+  Child(const std::filesystem::path& program, const std::map<std::string, std::string>& env);
+  ~Child();
+  Child(const Child&) = delete;
+  Child& operator=(const Child&) = delete;
+  // Whether the program is still running after waiting `ms` milliseconds.
+  bool running_after(int ms);
+  void type(const std::string& keys);
+  // Waits for the end and returns what it printed and its status.
+  RunResult finish();
+
+ private:
+  int pid_ = -1;
+  int stdin_fd_ = -1;
+  std::filesystem::path dir_;
+};
+
+}  // namespace wirekit::test
