@@ -48,22 +48,22 @@ void Screen::set_write_mode(int mode) {
   if (mode == 0 || mode == 1) xor_mode_ = (mode == 1);
 }
 
-void Screen::plot(int x, int y) {
-  if (!on_screen(x, y)) return;
-  auto& p = pixels_[static_cast<std::size_t>(y) * width + static_cast<std::size_t>(x)];
-  p = xor_mode_ ? static_cast<std::uint8_t>(p ^ color_) : color_;
-}
-
 std::size_t Screen::line(int x0, int y0, int x1, int y1) {
   // 16-bit coordinates keep every loop below 65,536 steps and every sum inside int.
   int x = static_cast<std::int16_t>(x0), y = static_cast<std::int16_t>(y0);
   const int xe = static_cast<std::int16_t>(x1), ye = static_cast<std::int16_t>(y1);
+  // A line lies within the box of its ends: with both ends on the screen no pixel needs a test.
+  const bool inside = on_screen(x, y) && on_screen(xe, ye);
   const int dx = std::abs(xe - x), dy = -std::abs(ye - y);
   const int sx = x < xe ? 1 : -1, sy = y < ye ? 1 : -1;
+  const std::uint8_t c = color_;
   int err = dx + dy;
   std::size_t visited = 0;
   for (;;) {
-    plot(x, y);
+    if (inside || on_screen(x, y)) {
+      auto& p = pixels_[static_cast<std::size_t>(y) * width + static_cast<std::size_t>(x)];
+      p = xor_mode_ ? static_cast<std::uint8_t>(p ^ c) : c;
+    }
     ++visited;
     if (x == xe && y == ye) break;
     const int e2 = 2 * err;
@@ -146,15 +146,21 @@ Rgb8 Screen::shown_colour(int index) const {
 
 void Screen::resolve(std::span<std::uint8_t> out) const {
   if (out.size() < rgb_bytes) return;
-  std::array<Rgb8, 16> lut{};
-  for (int i = 0; i < 16; ++i) lut[static_cast<std::size_t>(i)] = shown_colour(i);
+  // 16 colours looked up once, then one table read per pixel.
+  std::uint8_t lut[16][3];
+  for (int i = 0; i < 16; ++i) {
+    const Rgb8 c = shown_colour(i);
+    lut[i][0] = c.r;
+    lut[i][1] = c.g;
+    lut[i][2] = c.b;
+  }
+  const std::uint8_t* in = pixels_.data();
   std::uint8_t* o = out.data();
-  for (const std::uint8_t p : pixels_) {
-    const Rgb8 c = lut[p & 15];
-    o[0] = c.r;
-    o[1] = c.g;
-    o[2] = c.b;
-    o += 3;
+  for (std::size_t i = 0; i < pixels_.size(); ++i, o += 3) {
+    const std::uint8_t* c = lut[in[i] & 15];
+    o[0] = c[0];
+    o[1] = c[1];
+    o[2] = c[2];
   }
 }
 

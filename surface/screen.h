@@ -64,8 +64,6 @@ class Screen {
   std::uint64_t generation() const { return generation_; }
 
  private:
-  void plot(int x, int y);
-
   std::array<std::uint8_t, std::size_t{width} * height> pixels_{};
   std::array<std::uint8_t, 16> registers_{};
   std::array<std::array<std::uint8_t, 3>, 64> dac_{};
