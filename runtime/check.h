@@ -17,8 +17,17 @@ constexpr const char* base_name(const char* path) {
   return base;
 }
 
+// Called before the report is written: the platform layer sets it to give the terminal back
+// first, so that the report is not lost on a screen that is about to be taken down.
+using failure_hook_fn = void (*)();
+inline failure_hook_fn& failure_hook() {
+  static failure_hook_fn hook = nullptr;
+  return hook;
+}
+
 // std::exit (not abort) so that atexit handlers, such as the terminal restore, still run.
 [[noreturn]] inline void check_failed(const char* expr, const char* file, int line) {
+  if (failure_hook() != nullptr) failure_hook()();
   std::fflush(stdout);
   std::fprintf(stderr, "Assertion failed: %s, file %s, line %d\n", expr, base_name(file), line);
   std::fputs("Abnormal program termination\n", stderr);

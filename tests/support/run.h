@@ -35,6 +35,7 @@ class Child {
   // Whether the program is still running after waiting `ms` milliseconds.
   bool running_after(int ms);
   void type(const std::string& keys);
+  int pid() const { return pid_; }
   // Waits for the end and returns what it printed and its status.
   RunResult finish();
 

@@ -1,4 +1,4 @@
-// Backends not built into this library report themselves unavailable.
+// Builds without SDL2 (WIREKIT_WINDOW=OFF) report the window backend unavailable.
 #include "surface/backend.h"
 
 namespace wirekit::surface {
@@ -6,11 +6,6 @@ namespace wirekit::surface {
 bool window_available() { return false; }
 std::unique_ptr<Backend> open_window(const char*, std::string* error) {
   if (error) *error = "this build has no window backend";
-  return nullptr;
-}
-bool terminal_available() { return false; }
-std::unique_ptr<Backend> open_terminal(const char*, std::string* error) {
-  if (error) *error = "this build has no terminal backend";
   return nullptr;
 }
 

@@ -1,0 +1,169 @@
+// The window backend on SDL2: the 640x480 screen scaled to the window (integer factors when it
+// fits, aspect kept, letterboxed), keys from the keyboard, and closing the window as Esc.
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
+#include "surface/backend.h"
+#include "surface/screen.h"
+#include "surface/keys.h"
+
+namespace wirekit::surface {
+namespace {
+
+// The console codes of a key that SDL_TEXTINPUT does not deliver; none for the others.
+std::vector<int> console_codes(SDL_Keycode sym, Uint16 mod) {
+  namespace k = keycode;
+  switch (sym) {
+    case SDLK_ESCAPE: return {k::esc};
+    case SDLK_RETURN: case SDLK_KP_ENTER: return {k::enter};
+    case SDLK_BACKSPACE: return {k::backspace};
+    case SDLK_TAB: return {k::tab};
+    case SDLK_UP: return {0, k::up};
+    case SDLK_DOWN: return {0, k::down};
+    case SDLK_LEFT: return {0, k::left};
+    case SDLK_RIGHT: return {0, k::right};
+    case SDLK_HOME: return {0, k::home};
+    case SDLK_END: return {0, k::end};
+    case SDLK_PAGEUP: return {0, k::page_up};
+    case SDLK_PAGEDOWN: return {0, k::page_down};
+    case SDLK_INSERT: return {0, k::insert};
+    case SDLK_DELETE: return {0, k::del};
+    default: break;
+  }
+  if (sym >= SDLK_F1 && sym <= SDLK_F10) return {0, k::f1 + (sym - SDLK_F1)};
+  if ((mod & KMOD_CTRL) != 0 && sym >= SDLK_a && sym <= SDLK_z) return {sym - SDLK_a + 1};
+  return {};
+}
+
+// Largest integer multiple of 640x480 that fits in most of the usable desktop, at least 1.
+int default_factor() {
+  SDL_Rect usable{0, 0, 0, 0};
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
+  const int fx = usable.w * 9 / 10 / Screen::width, fy = usable.h * 9 / 10 / Screen::height;
+  return std::max(1, std::min(fx, fy));
+}
+
+class Window final : public Backend {
+ public:
+  bool open(const char* title, std::string* error) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail(error);
+    video_ = true;
+    const int f = default_factor();
+    window_ = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               Screen::width * f, Screen::height * f,
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (window_ == nullptr) return fail(error);
+    SDL_SetWindowMinimumSize(window_, Screen::width / 4, Screen::height / 4);
+    renderer_ = SDL_CreateRenderer(window_, -1, 0);
+    if (renderer_ == nullptr) return fail(error);
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING,
+                                 Screen::width, Screen::height);
+    if (texture_ == nullptr) return fail(error);
+    SDL_StartTextInput();
+    frame_.assign(Screen::rgb_bytes, 0);
+    show();
+    return true;
+  }
+
+  ~Window() override { close(); }
+
+  void present(const Screen& screen) override {
+    if (window_ == nullptr || closed_) return;
+    screen.resolve(frame_);
+    SDL_UpdateTexture(texture_, nullptr, frame_.data(), Screen::width * 3);
+    show();
+  }
+
+  void pump(KeyQueue& keys, int timeout_ms) override {
+    if (window_ == nullptr) return;
+    SDL_Event e;
+    bool got = timeout_ms < 0    ? SDL_WaitEvent(&e) != 0
+               : timeout_ms == 0 ? SDL_PollEvent(&e) != 0
+                                 : SDL_WaitEventTimeout(&e, timeout_ms) != 0;
+    while (got) {
+      handle(e, keys);
+      got = SDL_PollEvent(&e) != 0;
+    }
+  }
+
+  void close() override {
+    if (texture_) SDL_DestroyTexture(texture_);
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    texture_ = nullptr;
+    renderer_ = nullptr;
+    window_ = nullptr;
+    if (video_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    video_ = false;
+  }
+
+  // Once the window is closed the rest of the program runs unseen and unpaced.
+  bool shows_drawing() const override { return !closed_; }
+
+ private:
+  bool fail(std::string* error) {
+    if (error) *error = SDL_GetError();
+    close();
+    return false;
+  }
+
+  // The texture into the largest rectangle of the right aspect: integer factors when the
+  // window holds at least one whole screen, a fractional one below that.
+  void show() {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    double scale = std::min(double(w) / Screen::width, double(h) / Screen::height);
+    if (scale >= 1) scale = static_cast<int>(scale);
+    const int dw = std::max(1, static_cast<int>(Screen::width * scale));
+    const int dh = std::max(1, static_cast<int>(Screen::height * scale));
+    const SDL_Rect dst{(w - dw) / 2, (h - dh) / 2, dw, dh};
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
+    SDL_RenderPresent(renderer_);
+  }
+
+  void handle(const SDL_Event& e, KeyQueue& keys) {
+    if (e.type == SDL_QUIT ||
+        (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE)) {
+      closed_ = true;
+      SDL_HideWindow(window_);
+      keys.end();
+    } else if (e.type == SDL_WINDOWEVENT && !closed_) {
+      show();  // exposed or resized: the last frame again, at the new scale
+    } else if (e.type == SDL_TEXTINPUT) {
+      for (const char* c = e.text.text; *c != '\0'; ++c) {
+        const auto byte = static_cast<unsigned char>(*c);
+        if (byte < 0x80) keys.push(byte);  // the console keyboard has no other characters
+      }
+    } else if (e.type == SDL_KEYDOWN) {
+      for (int code : console_codes(e.key.keysym.sym, e.key.keysym.mod)) keys.push(code);
+    }
+  }
+
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* texture_ = nullptr;
+  std::vector<std::uint8_t> frame_;
+  bool video_ = false;
+  bool closed_ = false;
+};
+
+}  // namespace
+
+bool window_available() {
+  return std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr ||
+         std::getenv("SDL_VIDEODRIVER") != nullptr;
+}
+
+std::unique_ptr<Backend> open_window(const char* title, std::string* error) {
+  auto w = std::make_unique<Window>();
+  if (!w->open(title, error)) return nullptr;
+  return w;
+}
+
+}  // namespace wirekit::surface

@@ -1,0 +1,80 @@
+// The terminal frame encoder: picture size, salient-colour scaling, and change-only output.
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <string>
+
+#include "surface/screen.h"
+#include "surface/terminal_frame.h"
+
+namespace {
+
+using wirekit::surface::Screen;
+using wirekit::surface::TerminalFrame;
+
+TEST(TerminalFrame, PictureFitsTheTerminalKeepsAspectAndNeverGrows) {
+  struct Case { int cols, rows, w, h; };
+  const Case cases[] = {{80, 24, 64, 48},     {200, 60, 160, 120}, {1000, 400, 640, 480},
+                        {100, 100, 100, 74},  {1, 1, 1, 2},        {0, 0, 1, 2},
+                        {640, 240, 640, 480}, {639, 240, 639, 478}};
+  for (const Case& c : cases) {
+    const auto s = TerminalFrame::picture_size({c.cols, c.rows});
+    EXPECT_EQ(s.cols, c.w) << c.cols << "x" << c.rows;
+    EXPECT_EQ(s.rows, c.h) << c.cols << "x" << c.rows;
+    EXPECT_LE(s.cols, std::max(1, c.cols));
+    EXPECT_EQ(s.rows % 2, 0);
+  }
+}
+
+// Counts the cells sent in a given background or foreground colour.
+int count(const std::string& out, const std::string& sgr) {
+  int n = 0;
+  for (std::size_t at = out.find(sgr); at != std::string::npos; at = out.find(sgr, at + 1)) ++n;
+  return n;
+}
+
+TEST(TerminalFrame, SingleDotAndOnePixelLineSurviveScalingDown) {
+  Screen s;
+  s.put_pixel(333, 201, 4);   // one red dot
+  s.set_color(14);
+  s.line(0, 400, 639, 400);   // one yellow row
+  TerminalFrame f;
+  std::string out;
+  f.encode(s, {80, 24}, out);  // a tenth of the size in each direction
+  // Both land in the top halves of their cells: 64 yellow cells across and one red cell.
+  EXPECT_EQ(count(out, "\xe2\x96\x80"), 65);
+  EXPECT_EQ(count(out, "\x1b[38;2;170;0;0m"), 1);
+  EXPECT_EQ(count(out, "\x1b[38;2;255;255;85m"), 1);  // set once, kept along the row
+}
+
+TEST(TerminalFrame, OnlyChangedCellsAreSentAgain) {
+  Screen s;
+  TerminalFrame f;
+  std::string first, same, changed;
+  f.encode(s, {200, 60}, first);
+  EXPECT_NE(first.find("\x1b[2J"), std::string::npos);  // a new size clears first
+  f.encode(s, {200, 60}, same);
+  EXPECT_EQ(same, "");
+  s.put_pixel(320, 240, 15);
+  f.encode(s, {200, 60}, changed);
+  // One cell: moved to, coloured, drawn; nothing cleared.
+  EXPECT_EQ(changed.find("\x1b[2J"), std::string::npos);
+  EXPECT_EQ(count(changed, "\x1b[") , 4) << changed;  // move, background, foreground, reset
+  std::string resized;
+  f.encode(s, {100, 30}, resized);
+  EXPECT_NE(resized.find("\x1b[2J"), std::string::npos);
+}
+
+TEST(TerminalFrame, PaletteChangesAreSeenAsChanges) {
+  Screen s;
+  s.set_fill_style(1, 2);
+  s.bar(0, 0, 639, 479);
+  TerminalFrame f;
+  std::string first, after;
+  f.encode(s, {80, 24}, first);
+  s.set_rgb(2, 252, 0, 0);  // green's hardware colour now shows bright red
+  f.encode(s, {80, 24}, after);
+  EXPECT_NE(after.find("48;2;255;0;0m"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,159 @@
+// The terminal backend in a real terminal (tmux): the picture in colour, keys, and the
+// terminal's settings given back on every way out.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "tests/support/run.h"
+
+namespace {
+
+std::string shell(const std::string& command) {
+  std::string out;
+  if (FILE* p = popen(command.c_str(), "r")) {
+    char buf[4096];
+    for (std::size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
+    pclose(p);
+  }
+  return out;
+}
+
+std::string slurp(const std::filesystem::path& path) {
+  std::ifstream in(path);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// One program in its own tmux server, wrapped so that its exit status and the terminal's
+// settings before and after are kept in files.
+class TmuxRun {
+ public:
+  TmuxRun(const std::string& program, const std::string& env, const std::string& name)
+      : dir_(wirekit::test::fresh_dir("tmux-" + name)),
+        socket_("wirekit-" + std::to_string(getpid()) + "-" + name) {
+    const std::string d = dir_.string();
+    const std::string script = "trap true INT TERM; stty -g > " + d + "/before; env -u DISPLAY "
+        "-u WAYLAND_DISPLAY WIREKIT_SURFACE=terminal WIREKIT_PROBE_PIDFILE=" + d + "/pid " +
+        env + " " + program + "; echo $? > " + d + "/status; stty -g > " + d +
+        "/after; sleep 120";
+    std::ofstream(dir_ / "script.sh") << script << "\n";
+    shell(tmux() + " new-session -d -x 200 -y 60 'bash " + d + "/script.sh'");
+  }
+  ~TmuxRun() { shell(tmux() + " kill-server 2>/dev/null"); }
+
+  std::string tmux() const { return "tmux -L " + socket_; }
+  std::string capture() const { return shell(tmux() + " capture-pane -p -e -t 0"); }
+  void keys(const std::string& k) const { shell(tmux() + " send-keys -t 0 " + k); }
+
+  // Waits until the capture holds every one of `needles`; false after `seconds`.
+  bool wait_for(std::initializer_list<const char*> needles, double seconds) const {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (std::chrono::steady_clock::now() < until) {
+      const std::string c = capture();
+      bool all = true;
+      for (const char* n : needles) all = all && c.find(n) != std::string::npos;
+      if (all) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return false;
+  }
+
+  // The exit status once the program has ended, or -1 after `seconds`.
+  int status(double seconds) const {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (std::chrono::steady_clock::now() < until) {
+      const std::string s = slurp(dir_ / "status");
+      if (!s.empty() && s.back() == '\n' && std::filesystem::exists(dir_ / "after"))
+        return std::stoi(s);
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return -1;
+  }
+  bool settings_restored() const {
+    const std::string before = slurp(dir_ / "before");
+    return !before.empty() && before == slurp(dir_ / "after");
+  }
+  int pid() const { return std::atoi(slurp(dir_ / "pid").c_str()); }
+
+ private:
+  std::filesystem::path dir_;
+  std::string socket_;
+};
+
+class Terminal : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (shell("command -v tmux").empty()) {
+      if (std::getenv("CI") != nullptr) FAIL() << "tmux is missing";
+      GTEST_SKIP() << "tmux is not installed";
+    }
+  }
+};
+
+// 24-bit colours of the outline as the terminal receives them, foreground or background.
+constexpr const char* red = ";2;170;0;0m";
+constexpr const char* yellow = ";2;255;255;85m";
+constexpr const char* magenta = ";2;170;0;170m";
+constexpr const char* cyan = ";2;0;170;170m";
+
+TEST_F(Terminal, ClipdemoOutlineInColourThenAKeyEndsItAndSettingsAreRestored) {
+  TmuxRun run(CLIPDEMO_PATH, "WIREKIT_SPEED=400000", "clipdemo");
+  EXPECT_TRUE(run.wait_for({red, yellow, magenta, cyan}, 20)) << run.capture();
+  run.keys("x");
+  EXPECT_EQ(run.status(20), 0);
+  EXPECT_TRUE(run.settings_restored());
+}
+
+TEST_F(Terminal, CtrlCEndsPalrampAfterGivingTheTerminalBack) {
+  TmuxRun run(PALRAMP_PATH, "", "ctrlc");
+  EXPECT_TRUE(run.wait_for({";2;0;32;0m", ";2;32;0;0m"}, 20)) << run.capture();
+  run.keys("C-c");
+  EXPECT_EQ(run.status(10), 130);
+  EXPECT_TRUE(run.settings_restored());
+}
+
+TEST_F(Terminal, SigtermAndExitWithoutClosegraphRestoreTheTerminal) {
+  {
+    TmuxRun run(PROBE_PATH, "", "term");
+    ASSERT_TRUE(run.wait_for({";2;255;255;255m"}, 20)) << run.capture();
+    ASSERT_GT(run.pid(), 0);
+    kill(run.pid(), SIGTERM);
+    EXPECT_EQ(run.status(10), 143);
+    EXPECT_TRUE(run.settings_restored());
+  }
+  {
+    TmuxRun run(std::string(PROBE_PATH) + " exit", "", "exit");
+    ASSERT_TRUE(run.wait_for({";2;255;255;255m"}, 20)) << run.capture();
+    run.keys("q");
+    EXPECT_EQ(run.status(10), 0);
+    EXPECT_TRUE(run.settings_restored());
+  }
+}
+
+TEST_F(Terminal, AssertionReportStaysVisibleAndSettingsAreRestored) {
+  TmuxRun run(std::string(PROBE_PATH) + " assert", "", "assert");
+  ASSERT_TRUE(run.wait_for({";2;255;255;255m"}, 20)) << run.capture();
+  run.keys("q");
+  EXPECT_EQ(run.status(10), 3);
+  EXPECT_TRUE(run.settings_restored());
+  EXPECT_TRUE(run.wait_for({"Assertion failed: driver == 0, file surface_probe.cpp"}, 5))
+      << run.capture();
+}
+
+TEST_F(Terminal, KeysArriveAsConsoleCodes) {
+  TmuxRun run(PROBE_PATH, "", "keys");
+  ASSERT_TRUE(run.wait_for({";2;255;255;255m"}, 20));
+  run.keys("Enter");
+  EXPECT_EQ(run.status(10), 0);
+  EXPECT_TRUE(run.wait_for({"key 13"}, 5)) << run.capture();
+}
+
+}  // namespace

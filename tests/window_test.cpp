@@ -1,0 +1,244 @@
+// The window backend in a real X server (Xvfb): clipdemo's dots in their colours at the
+// window's scale, seen from outside the program; closing the window; no busy waiting.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "surface/screen.h"
+#include "tests/support/run.h"
+
+// Last: Xlib's macros (None, Bool, Status) would clash with the headers above.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using wirekit::surface::Rgb8;
+
+// An X server of the test's own, on a display number it picks itself.
+class Xvfb {
+ public:
+  Xvfb() {
+    int fds[2];
+    if (pipe(fds) != 0) return;
+    pid_ = fork();
+    if (pid_ == 0) {
+      close(fds[0]);
+      const std::string fd = std::to_string(fds[1]);
+      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1600x1200x24",
+             "-nolisten", "tcp", static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(fds[1]);
+    char buf[16] = {};
+    const ssize_t n = read(fds[0], buf, sizeof buf - 1);
+    close(fds[0]);
+    if (n > 0) {
+      name_ = ":";
+      name_.append(buf, std::size_t(n) - (buf[n - 1] == '\n' ? 1 : 0));
+    }
+    if (!name_.empty()) display_ = XOpenDisplay(name_.c_str());
+  }
+  ~Xvfb() {
+    if (display_) XCloseDisplay(display_);
+    if (pid_ > 0) {
+      kill(pid_, SIGTERM);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+  Display* display() const { return display_; }
+  const std::string& name() const { return name_; }
+
+ private:
+  pid_t pid_ = -1;
+  std::string name_;
+  Display* display_ = nullptr;
+};
+
+std::optional<Window> find_window(Display* d, Window w, const std::string& title) {
+  char* name = nullptr;
+  if (XFetchName(d, w, &name) && name) {
+    const bool match = title == name;
+    XFree(name);
+    if (match) return w;
+  }
+  Window root, parent, *children = nullptr;
+  unsigned n = 0;
+  if (!XQueryTree(d, w, &root, &parent, &children, &n)) return std::nullopt;
+  std::optional<Window> found;
+  for (unsigned i = 0; i < n && !found; ++i) found = find_window(d, children[i], title);
+  if (children) XFree(children);
+  return found;
+}
+
+std::optional<Window> wait_for_window(Display* d, const std::string& title, double seconds) {
+  const auto until = Clock::now() + std::chrono::duration<double>(seconds);
+  while (Clock::now() < until) {
+    if (auto w = find_window(d, DefaultRootWindow(d), title)) {
+      XWindowAttributes a;
+      if (XGetWindowAttributes(d, *w, &a) && a.map_state == IsViewable) return w;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return std::nullopt;
+}
+
+// A screenshot of the window, read back as the 640x480 screen it shows: each screen pixel is
+// the colour of its scale x scale block, and `uniform` says whether every block was one colour.
+struct Shot {
+  int scale = 0;
+  bool uniform = true;
+  std::vector<Rgb8> px;  // 640 x 480
+  Rgb8 at(int x, int y) const { return px[std::size_t(y) * 640 + std::size_t(x)]; }
+};
+
+Shot screenshot(Display* d, Window w) {
+  XWindowAttributes a;
+  XGetWindowAttributes(d, w, &a);
+  Shot shot;
+  shot.scale = std::min(a.width / 640, a.height / 480);
+  if (shot.scale < 1) return shot;
+  XImage* im = XGetImage(d, w, 0, 0, unsigned(a.width), unsigned(a.height), AllPlanes, ZPixmap);
+  if (im == nullptr) return shot;
+  const int ox = (a.width - 640 * shot.scale) / 2, oy = (a.height - 480 * shot.scale) / 2;
+  auto rgb = [im](int x, int y) {
+    const unsigned long p = XGetPixel(im, x, y);
+    return Rgb8{std::uint8_t((p >> 16) & 255), std::uint8_t((p >> 8) & 255), std::uint8_t(p & 255)};
+  };
+  shot.px.resize(640 * 480);
+  for (int y = 0; y < 480; ++y) {
+    for (int x = 0; x < 640; ++x) {
+      const Rgb8 c = rgb(ox + x * shot.scale, oy + y * shot.scale);
+      shot.px[std::size_t(y) * 640 + std::size_t(x)] = c;
+      for (int k = 1; k < shot.scale * shot.scale; ++k)
+        shot.uniform = shot.uniform && rgb(ox + x * shot.scale + k % shot.scale,
+                                           oy + y * shot.scale + k / shot.scale) == c;
+    }
+  }
+  XDestroyImage(im);
+  return shot;
+}
+
+constexpr Rgb8 black{0, 0, 0}, green{0, 170, 0}, red{170, 0, 0}, yellow{255, 255, 85},
+    magenta{170, 0, 170}, cyan{0, 170, 170};
+// A dot with the segment drawn over it by exclusive-or: colour index dot ^ 2.
+constexpr Rgb8 red_x{170, 85, 0}, yellow_x{255, 85, 85}, magenta_x{170, 170, 170},
+    cyan_x{0, 0, 170};
+
+// What each outline pixel may show at any moment of a cycle; off the outline only black and
+// the flashing segment are allowed.
+bool allowed(int x, int y, Rgb8 c) {
+  if (c == black || c == green) return true;
+  auto is = [c](Rgb8 a, Rgb8 b) { return c == a || c == b; };
+  const bool corner = (x == 100 || x == 400) && (y == 100 || y == 400);
+  if (corner) return is(red, red_x) || is(yellow, yellow_x) || is(magenta, magenta_x) || is(cyan, cyan_x);
+  if (x == 100 && y > 100 && y < 400) return is(red, red_x);
+  if (y == 400 && x > 100 && x < 400) return is(yellow, yellow_x);
+  if (x == 400 && y > 100 && y < 400) return is(magenta, magenta_x);
+  if (y == 100 && x > 100 && x < 400) return is(cyan, cyan_x);
+  return false;
+}
+
+bool left_edge_done(const Shot& s) {
+  for (int y = 101; y < 400; ++y)
+    if (!(s.at(100, y) == red || s.at(100, y) == red_x)) return false;
+  return true;
+}
+
+// Asks the window to close, as a window manager does when its close button is clicked.
+void ask_to_close(Display* d, Window w) {
+  XEvent e{};
+  e.xclient.type = ClientMessage;
+  e.xclient.window = w;
+  e.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+  e.xclient.format = 32;
+  e.xclient.data.l[0] = long(XInternAtom(d, "WM_DELETE_WINDOW", False));
+  e.xclient.data.l[1] = CurrentTime;
+  XSendEvent(d, w, False, NoEventMask, &e);
+  XFlush(d);
+}
+
+class WindowBackend : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (std::system("command -v Xvfb >/dev/null 2>&1") != 0) {
+      if (std::getenv("CI") != nullptr) FAIL() << "Xvfb is missing";
+      GTEST_SKIP() << "Xvfb is not installed";
+    }
+    ASSERT_NE(x_.display(), nullptr) << "Xvfb did not start";
+  }
+  Xvfb x_;
+};
+
+TEST_F(WindowBackend, ClipdemoShowsItsDotsAtTheWindowScaleAndClosingEndsIt) {
+  wirekit::test::Child child(CLIPDEMO_PATH, {{"DISPLAY", x_.name()}, {"WIREKIT_SURFACE", ""},
+                                             {"WIREKIT_SPEED", "100000"}, {"WIREKIT_KEYS", ""}});
+  const auto w = wait_for_window(x_.display(), "clipdemo", 20);
+  ASSERT_TRUE(w) << "no clipdemo window";
+  bool done = false;
+  int shots = 0;
+  for (auto until = Clock::now() + std::chrono::seconds(30); !done && Clock::now() < until;) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    const Shot s = screenshot(x_.display(), *w);
+    ASSERT_EQ(s.scale, 2);  // 1600x1200 holds two whole screens across and down
+    ASSERT_TRUE(s.uniform);
+    ++shots;
+    for (int y = 0; y < 480; ++y)
+      for (int x = 0; x < 640; ++x)
+        ASSERT_TRUE(allowed(x, y, s.at(x, y))) << "pixel (" << x << ", " << y << ") shows "
+                                               << int(s.at(x, y).r) << "," << int(s.at(x, y).g)
+                                               << "," << int(s.at(x, y).b);
+    done = left_edge_done(s);
+  }
+  EXPECT_TRUE(done) << "the left edge never showed whole, in " << shots << " screenshots";
+
+  ask_to_close(x_.display(), *w);
+  EXPECT_EQ(child.finish().status, 0);
+}
+
+long cpu_ticks(int pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  std::string s((std::istreambuf_iterator<char>(in)), {});
+  const auto close = s.rfind(')');
+  if (close == std::string::npos) return -1;
+  std::istringstream rest(s.substr(close + 2));
+  std::string field;
+  long utime = 0, stime = 0;
+  for (int i = 3; i <= 15 && rest >> field; ++i) {
+    if (i == 14) utime = std::stol(field);
+    if (i == 15) stime = std::stol(field);
+  }
+  return utime + stime;
+}
+
+TEST_F(WindowBackend, PalrampWaitingForAKeyUsesAlmostNoCpuAndAKeyEndsIt) {
+  wirekit::test::Child child(PALRAMP_PATH, {{"DISPLAY", x_.name()}, {"WIREKIT_SURFACE", "window"},
+                                            {"WIREKIT_SPEED", "max"}, {"WIREKIT_KEYS", ""}});
+  const auto w = wait_for_window(x_.display(), "palramp", 20);
+  ASSERT_TRUE(w);
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  const Shot s = screenshot(x_.display(), *w);
+  ASSERT_EQ(s.scale, 2);
+  EXPECT_EQ(s.at(10, 10), (Rgb8{4, 0, 0}));
+  EXPECT_EQ(s.at(600, 460), (Rgb8{0, 32, 0}));
+  const long before = cpu_ticks(child.pid());
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  const long used = cpu_ticks(child.pid()) - before;
+  EXPECT_LE(used, sysconf(_SC_CLK_TCK) / 20) << "ticks of CPU in one second of waiting";
+
+  ask_to_close(x_.display(), *w);  // counts as Esc: palramp ends at once
+  EXPECT_EQ(child.finish().status, 0);
+}
+
+}  // namespace
