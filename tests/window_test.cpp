@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <optional>
@@ -208,7 +209,9 @@ TEST_F(WindowBackend, ClipdemoShowsItsDotsAtTheWindowScaleAndClosingEndsIt) {
 }
 
 long cpu_ticks(int pid) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  char path[64];
+  std::snprintf(path, sizeof path, "/proc/%d/stat", pid);
+  std::ifstream in(path);
   std::string s((std::istreambuf_iterator<char>(in)), {});
   const auto close = s.rfind(')');
   if (close == std::string::npos) return -1;
