@@ -45,9 +45,11 @@ class Xvfb {
     char buf[16] = {};
     const ssize_t n = read(fds[0], buf, sizeof buf - 1);
     close(fds[0]);
-    if (n > 0) {
-      name_ = ":";
-      name_.append(buf, std::size_t(n) - (buf[n - 1] == '\n' ? 1 : 0));
+    int number = -1;
+    if (n > 0 && std::sscanf(buf, "%d", &number) == 1) {
+      char display[16];
+      std::snprintf(display, sizeof display, ":%d", number);
+      name_ = display;
     }
     if (!name_.empty()) display_ = XOpenDisplay(name_.c_str());
   }
