@@ -99,6 +99,8 @@ class Window final : public Backend {
     window_ = nullptr;
     if (video_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     video_ = false;
+    // SDL_Quit also lets go of what SDL keeps beyond its subsystems (its D-Bus connection).
+    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
   }
 
   // Once the window is closed the rest of the program runs unseen and unpaced.

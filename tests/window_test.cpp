@@ -51,7 +51,11 @@ class Xvfb {
       std::snprintf(display, sizeof display, ":%d", number);
       name_ = display;
     }
-    if (!name_.empty()) display_ = XOpenDisplay(name_.c_str());
+    // The server may take a moment to accept connections after naming its display.
+    for (int tries = 0; !name_.empty() && display_ == nullptr && tries < 100; ++tries) {
+      display_ = XOpenDisplay(name_.c_str());
+      if (display_ == nullptr) usleep(50000);
+    }
   }
   ~Xvfb() {
     if (display_) XCloseDisplay(display_);
@@ -172,6 +176,11 @@ void ask_to_close(Display* d, Window w) {
   XFlush(d);
 }
 
+// SDL's system libraries (D-Bus, the GL stack) keep allocations to the end of the process, which
+// the leak checker would report against the program; our own code's leaks are checked by the
+// headless tests.
+constexpr const char* no_leak_check = "detect_leaks=0";
+
 class WindowBackend : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -186,7 +195,8 @@ class WindowBackend : public ::testing::Test {
 
 TEST_F(WindowBackend, ClipdemoShowsItsDotsAtTheWindowScaleAndClosingEndsIt) {
   wirekit::test::Child child(CLIPDEMO_PATH, {{"DISPLAY", x_.name()}, {"WIREKIT_SURFACE", ""},
-                                             {"WIREKIT_SPEED", "100000"}, {"WIREKIT_KEYS", ""}});
+                                             {"WIREKIT_SPEED", "100000"}, {"WIREKIT_KEYS", ""},
+                                             {"ASAN_OPTIONS", no_leak_check}});
   const auto w = wait_for_window(x_.display(), "clipdemo", 20);
   ASSERT_TRUE(w) << "no clipdemo window";
   bool done = false;
@@ -229,7 +239,8 @@ long cpu_ticks(int pid) {
 
 TEST_F(WindowBackend, PalrampWaitingForAKeyUsesAlmostNoCpuAndAKeyEndsIt) {
   wirekit::test::Child child(PALRAMP_PATH, {{"DISPLAY", x_.name()}, {"WIREKIT_SURFACE", "window"},
-                                            {"WIREKIT_SPEED", "max"}, {"WIREKIT_KEYS", ""}});
+                                            {"WIREKIT_SPEED", "max"}, {"WIREKIT_KEYS", ""},
+                                            {"ASAN_OPTIONS", no_leak_check}});
   const auto w = wait_for_window(x_.display(), "palramp", 20);
   ASSERT_TRUE(w);
   std::this_thread::sleep_for(std::chrono::milliseconds(500));

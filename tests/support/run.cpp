@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -107,12 +108,20 @@ void Child::type(const std::string& keys) {
   if (write(stdin_fd_, keys.data(), keys.size()) < 0) perror("write");
 }
 
-RunResult Child::finish() {
+RunResult Child::finish(double seconds) {
   RunResult result;
-  int wstatus = 0;
-  if (pid_ > 0 && waitpid(pid_, &wstatus, 0) == pid_ && WIFEXITED(wstatus))
-    result.status = WEXITSTATUS(wstatus);
-  pid_ = -1;
+  for (int waited_ms = 0; pid_ > 0; waited_ms += 10) {
+    int wstatus = 0;
+    const pid_t r = waitpid(pid_, &wstatus, WNOHANG);
+    if (r == pid_) {
+      if (WIFEXITED(wstatus)) result.status = WEXITSTATUS(wstatus);
+      pid_ = -1;
+    } else if ((r < 0 && errno != EINTR) || waited_ms > seconds * 1000) {
+      break;  // the destructor kills what is left
+    } else {
+      usleep(10000);
+    }
+  }
   result.out = slurp(dir_ / "stdout");
   result.err = slurp(dir_ / "stderr");
   return result;

@@ -36,8 +36,9 @@ class Child {
   bool running_after(int ms);
   void type(const std::string& keys);
   int pid() const { return pid_; }
-  // Waits for the end and returns what it printed and its status.
-  RunResult finish();
+  // Waits for the end (at most `seconds`, then kills it: status -1) and returns what it printed
+  // and its status.
+  RunResult finish(double seconds = 60);
 
  private:
   int pid_ = -1;
