@@ -1,0 +1,62 @@
+// Homogeneous 4-component vectors and 4x4 transform matrices. Vectors are rows multiplied on
+// the left of a matrix: row 3 of a transform holds the translation, column 3 forms the new
+// weight, and A * B applies A first. All arithmetic is 32-bit float, in a fixed order.
+#pragma once
+
+#include <cstdint>
+
+namespace wirekit {
+
+class matrix;
+
+class vector {
+ public:
+  float coords[4];  // x, y, z and the homogeneous weight
+
+  vector();                                   // (0, 0, 0, 1)
+  vector(float x, float y, float z, float mag);
+  vector(const vector& v);
+  vector operator*(const matrix& m) const;    // row vector times matrix
+  float operator*(const vector& v) const;     // four-term dot product, weights included
+  vector& operator=(const vector& v);
+  float& operator[](std::int16_t i) { return coords[i]; }        // unchecked: 0 to 3
+  float operator[](std::int16_t i) const { return coords[i]; }
+  std::int16_t operator==(const vector& v) const;  // exact, component by component
+  std::int16_t operator!=(const vector& v) const;
+};
+
+class matrix {
+ public:
+  float mat4x4[4][4];  // [row][col]
+
+  matrix();                           // all zero
+  explicit matrix(const float (*array)[4]);
+  matrix(const matrix& m);
+
+  // Builders overwrite all sixteen elements and return this matrix.
+  matrix& Identity();
+  matrix& translate(float dx, float dy, float dz);
+  matrix& translate(vector v);        // v[3] is not used
+  matrix& scale(float sx, float sy, float sz);
+  matrix& scale(vector v);            // v[3] is not used
+  matrix& Xrotate(float theta);       // radians
+  matrix& NXrotate(float theta);      // the other sense: the transpose of Xrotate
+  matrix& Yrotate(float theta);
+  matrix& NYrotate(float theta);
+  matrix& Zrotate(float theta);
+  matrix& NZrotate(float theta);
+  matrix& Ymirror();                  // x kept, y and z negated
+  matrix& Project(float d);           // (x, y, z, w) -> (x, y, 0, w + z/d); d must not be 0
+
+  matrix operator*(const matrix& m) const;  // this matrix applied first, then m
+  void operator=(const matrix& m);
+  std::int16_t operator==(const matrix& m) const;  // exact, in row order
+  std::int16_t operator!=(const matrix& m) const;
+  float& operator()(std::int16_t row, std::int16_t col) { return mat4x4[row][col]; }
+  float operator()(std::int16_t row, std::int16_t col) const { return mat4x4[row][col]; }
+
+ private:
+  matrix& rows(const float (&r)[4][4]);
+};
+
+}  // namespace wirekit

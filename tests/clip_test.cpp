@@ -1,0 +1,206 @@
+// Polygon clipping: the inside test, crossings, whole passes, Clip's worked examples, the
+// offset frame, and outcodes.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "geometry/polygon.h"
+#include "tests/support/death.h"
+#include "tests/support/fake_graphics.h"
+
+namespace {
+
+using wirekit::ClipLine;
+using wirekit::point;
+using wirekit::polygon;
+using wirekit::vector;
+
+struct V {
+  float x, y, z, w;
+  int id;
+  friend bool operator==(const V&, const V&) = default;
+};
+std::ostream& operator<<(std::ostream& os, const V& v) {
+  return os << "(" << v.x << ", " << v.y << ", " << v.z << ", " << v.w << " id " << v.id << ")";
+}
+constexpr int X = -1;  // the id of a crossing vertex
+
+std::vector<V> vertices(const polygon& p) {
+  std::vector<V> out;
+  const point* lastseen = nullptr;
+  for (const point* v = p.Head(); v != nullptr; v = v->Next()) {
+    out.push_back({v->x(), v->y(), v->z(), v->W(), v->Id()});
+    lastseen = v;
+  }
+  EXPECT_EQ(p.Numpts(), int(out.size()));
+  EXPECT_EQ(p.Last(), lastseen);
+  return out;
+}
+
+// A polygon in the usual rectangle (100, 100)-(400, 400) from (x, y) pairs, z 0, w 1.
+polygon* make(std::initializer_list<std::pair<float, float>> xy, float tx = 0, float ty = 0) {
+  auto* p = new polygon;
+  p->SetClipRect(100, 100, 400, 400);
+  p->Tx = tx;
+  p->Ty = ty;
+  for (auto [x, y] : xy) p->Insert(point(x, y, 0, 1));
+  return p;
+}
+
+TEST(ClipInside, StrictAgainstEachBoundaryAndMovedByTheOffset) {
+  std::unique_ptr<polygon> p(make({}));
+  struct Case { float x, y; const ClipLine& b; int inside; };
+  const Case cases[] = {{100, 250, p->Left, 0},  {101, 250, p->Left, 1},
+                        {250, 100, p->Top, 0},   {250, 101, p->Top, 1},
+                        {250, 400, p->Bottom, 0}, {250, 399, p->Bottom, 1},
+                        {400, 250, p->Right, 0}, {399, 250, p->Right, 1}};
+  for (const Case& c : cases)
+    EXPECT_EQ(p->Inside(point(c.x, c.y, 0, 1), c.b), c.inside) << c.x << "," << c.y;
+  p->Tx = 50;
+  EXPECT_EQ(p->Inside(point(380, 250, 0, 1), p->Right), 0);  // judged at 430
+}
+
+TEST(ClipInsideDeathTest, BadBoundaryCodeIsAnAssertion) {
+  std::unique_ptr<polygon> p(make({{250, 250}}));
+  p->Right.clipExtreme = 3;
+  EXPECT_EXIT(p->Clip(), ::testing::ExitedWithCode(3),
+              wirekit::test::assertion_report(
+                  "(clipBoundary.clipExtreme==TOP)||(clipBoundary.clipExtreme==BOTTOM)|| "
+                  "(clipBoundary.clipExtreme==LEFT)||(clipBoundary.clipExtreme==RIGHT)",
+                  "polygon.cpp"));
+}
+
+TEST(ClipIntersect, CrossingIsANewVertexOnTheBoundaryLine) {
+  std::unique_ptr<polygon> p(make({}));
+  const point r = p->Intersect(point(300, 200, 0, 1), point(500, 200, 0, 1), p->Right);
+  EXPECT_TRUE(r.coords() == vector(400, 200, 0, 1));
+  EXPECT_EQ(r.Id(), -1);
+  EXPECT_EQ(r.Next(), nullptr);
+  const point t = p->Intersect(point(300, 300, 5, 1), point(500, 50, 5, 1), p->Top);
+  EXPECT_TRUE(t.coords() == vector(460, 100, 0, 1));  // the whole line, past the rectangle
+  ClipLine odd = p->Left;
+  odd.clipExtreme = 0;
+  EXPECT_TRUE(p->Intersect(point(0, 0, 0, 1), point(1, 1, 0, 1), odd).coords() ==
+              vector(0, 0, 0, 1));
+}
+
+struct ClipCase {
+  const char* name;
+  std::vector<std::pair<float, float>> in;
+  std::vector<V> out;
+};
+
+TEST(Clip, WorkedExamples) {
+  const ClipCase cases[] = {
+      {"square inside",
+       {{150, 150}, {350, 150}, {350, 350}, {150, 350}},
+       {{150, 150, 0, 1, 0}, {350, 150, 0, 1, 1}, {350, 350, 0, 1, 2}, {150, 350, 0, 1, 3}}},
+      {"triangle across the right side",
+       {{300, 200}, {500, 200}, {300, 300}},
+       {{300, 200, 0, 1, 0}, {400, 200, 0, 1, X}, {400, 250, 0, 1, X}, {300, 300, 0, 1, 2}}},
+      {"same triangle from its outside vertex",
+       {{500, 200}, {300, 300}, {300, 200}},
+       {{400, 200, 0, 1, X}, {400, 250, 0, 1, X}, {300, 300, 0, 1, 1}, {300, 200, 0, 1, 2}}},
+      {"right side on the boundary",
+       {{150, 150}, {400, 150}, {400, 350}, {150, 350}},
+       {{150, 150, 0, 1, 0}, {400, 150, 0, 1, X}, {400, 350, 0, 1, X}, {150, 350, 0, 1, 3}}},
+      {"all outside", {{450, 150}, {500, 150}, {500, 350}}, {}},
+      {"single vertex inside", {{250, 250}}, {{250, 250, 0, 1, 0}}},
+      {"single vertex outside", {{50, 250}}, {}},
+      {"empty", {}, {}},
+  };
+  for (const ClipCase& c : cases) {
+    auto* p = new polygon;
+    p->SetClipRect(100, 100, 400, 400);
+    for (auto [x, y] : c.in) p->Insert(point(x, y, 0, 1));
+    p->Clip();
+    EXPECT_EQ(vertices(*p), c.out) << c.name;
+    EXPECT_EQ(p->clipXmax, 400.0f);
+    delete p;
+  }
+}
+
+TEST(Clip, CrossingVerticesDropDepthAndWeight) {
+  polygon p;
+  p.SetClipRect(100, 100, 400, 400);
+  p.Insert(point(300, 200, 7, 2));
+  p.Insert(point(500, 200, 7, 2));
+  p.Insert(point(300, 300, 7, 2));
+  p.Clip();
+  const auto v = vertices(p);
+  ASSERT_EQ(v.size(), 4u);
+  EXPECT_EQ(v[0], (V{300, 200, 7, 2, 0}));
+  EXPECT_EQ(v[1], (V{400, 200, 0, 1, X}));
+  EXPECT_EQ(v[3], (V{300, 300, 7, 2, 2}));
+}
+
+TEST(Clip, InvertedRectangleEmptiesAnyPolygon) {
+  polygon p;
+  p.SetClipRect(100, 400, 400, 100);
+  for (auto [x, y] : {std::pair{250.f, 250.f}, {260.f, 250.f}, {255.f, 260.f}})
+    p.Insert(point(x, y, 0, 1));
+  p.Clip();
+  EXPECT_EQ(p.Head(), nullptr);
+  EXPECT_EQ(p.Numpts(), 0);
+}
+
+TEST(Clip, CountAndLastFollowTheNewListSoInsertAndIndexWork) {
+  std::unique_ptr<polygon> p(make({{300, 200}, {500, 200}, {300, 300}}));
+  p->Clip();
+  EXPECT_EQ(p->Numpts(), 4);
+  EXPECT_EQ(p->Insert(point(1, 1, 0, 1)), 4);
+  EXPECT_EQ(vertices(*p).back(), (V{1, 1, 0, 1, 4}));
+  EXPECT_EQ((*p)[1].Id(), -1);
+  std::unique_ptr<polygon> gone(make({{450, 150}, {500, 150}, {500, 350}}));
+  gone->Clip();
+  EXPECT_EQ(gone->Insert(point(2, 2, 0, 1)), 0);
+  EXPECT_EQ(vertices(*gone), (std::vector<V>{{2, 2, 0, 1, 0}}));
+}
+
+TEST(Clip, WithAnOffsetCrossingsLieOnTheBoundaryOnceDrawn) {
+  // Shifted by Tx = 50 the triangle crosses the right side at x = 400 on the screen, which is
+  // x = 350 in its own frame.
+  std::unique_ptr<polygon> p(make({{250, 200}, {450, 200}, {250, 300}}, 50, 10));
+  p->Clip();
+  const auto v = vertices(*p);
+  ASSERT_EQ(v.size(), 4u);
+  EXPECT_EQ(v[1], (V{350, 200, 0, 1, X}));
+  EXPECT_EQ(v[2], (V{350, 250, 0, 1, X}));
+  wirekit::test::draw_calls().clear();
+  p->Draw();
+  EXPECT_EQ(wirekit::test::draw_calls()[0], wirekit::test::L(300, 210, 400, 210));
+  EXPECT_EQ(wirekit::test::draw_calls()[1], wirekit::test::L(400, 210, 400, 260));
+}
+
+TEST(Clip, PassFreesItsInputAndBuildsAFreshList) {
+  polygon p;
+  p.SetClipRect(100, 100, 400, 400);
+  point* list = new point(150, 150, 0, 1);
+  list->SetNext(new point(500, 150, 0, 1));
+  list->Next()->SetNext(new point(150, 350, 0, 1));
+  point* out = p.polygon_clip(list, p.Right);  // takes and frees `list`
+  std::vector<float> xs;
+  for (point* v = out; v != nullptr; v = v->Next()) xs.push_back(v->x());
+  EXPECT_EQ(xs, (std::vector<float>{150, 400, 400, 150}));
+  p.delete_point_list(out);
+  EXPECT_EQ(p.polygon_clip(nullptr, p.Right), nullptr);
+}
+
+TEST(OutCode, BitsAgainstTheBoundsByValue) {
+  polygon inverted;
+  inverted.SetClipRect(100, 400, 400, 100);  // clipYmax 400, clipYmin 100
+  polygon usual;
+  usual.SetClipRect(100, 100, 400, 400);
+  struct Case { const polygon& p; vector pt; int code; };
+  const Case cases[] = {{inverted, {250, 250, 0, 1}, 0}, {inverted, {450, 50, 0, 1}, 6},
+                        {inverted, {50, 500, 0, 1}, 9},  {inverted, {400, 400, 0, 1}, 0},
+                        {usual, {250, 250, 0, 1}, 8},    {usual, {450, 50, 0, 1}, 6},
+                        {inverted, {50, 250, 7, 9}, 1},  {inverted, {450, 450, 0, 1}, 10}};
+  for (const Case& c : cases) EXPECT_EQ(c.p.CompOutCode(c.pt), c.code) << c.pt[0] << "," << c.pt[1];
+  polygon moved;
+  moved.SetClipRect(100, 400, 400, 100);
+  moved.Tx = 1000;  // the offset is not added
+  EXPECT_EQ(moved.CompOutCode(vector(250, 250, 0, 1)), 0);
+}
+
+}  // namespace
