@@ -7,30 +7,12 @@
 
 namespace wirekit {
 
-vector::vector() : coords{0, 0, 0, 1} {}
-vector::vector(float x, float y, float z, float mag) : coords{x, y, z, mag} {}
-vector::vector(const vector& v) : coords{v.coords[0], v.coords[1], v.coords[2], v.coords[3]} {}
-
-vector vector::operator*(const matrix& m) const {
-  vector r;
-  for (int j = 0; j < 4; ++j) {
-    r.coords[j] = coords[0] * m.mat4x4[0][j] + coords[1] * m.mat4x4[1][j] +
-                  coords[2] * m.mat4x4[2][j] + coords[3] * m.mat4x4[3][j];
-  }
-  return r;
-}
-
 float vector::operator*(const vector& v) const {
   float r = v.coords[0] * coords[0];
   r = r + v.coords[1] * coords[1];
   r = r + v.coords[2] * coords[2];
   r = r + v.coords[3] * coords[3];
   return r;
-}
-
-vector& vector::operator=(const vector& v) {
-  for (int i = 0; i < 4; ++i) coords[i] = v.coords[i];
-  return *this;
 }
 
 std::int16_t vector::operator==(const vector& v) const {
@@ -43,16 +25,9 @@ std::int16_t vector::operator==(const vector& v) const {
 
 std::int16_t vector::operator!=(const vector& v) const { return *this == v ? 0 : 1; }
 
-matrix::matrix() : mat4x4{} {}
-
 matrix::matrix(const float (*array)[4]) : mat4x4{} {
   for (int i = 0; i < 4; ++i)
     for (int j = 0; j < 4; ++j) mat4x4[i][j] = array[i][j];
-}
-
-matrix::matrix(const matrix& m) : mat4x4{} {
-  for (int i = 0; i < 4; ++i)
-    for (int j = 0; j < 4; ++j) mat4x4[i][j] = m.mat4x4[i][j];
 }
 
 matrix& matrix::rows(const float (&r)[4][4]) {
@@ -128,18 +103,6 @@ matrix& matrix::Project(float d) {
   WIREKIT_CHECK(d != 0);
   const float inv = 1.0f / d;
   return rows({{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 0, inv}, {0, 0, 0, 1}});
-}
-
-matrix matrix::operator*(const matrix& m) const {
-  matrix x;
-  for (int i = 0; i < 4; ++i) {
-    for (int j = 0; j < 4; ++j) {
-      float sum = 0;
-      for (int k = 0; k < 4; ++k) sum = sum + mat4x4[i][k] * m.mat4x4[k][j];
-      x.mat4x4[i][j] = sum;
-    }
-  }
-  return x;
 }
 
 void matrix::operator=(const matrix& m) {

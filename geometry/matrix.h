@@ -1,6 +1,8 @@
 // Homogeneous 4-component vectors and 4x4 transform matrices. Vectors are rows multiplied on
 // the left of a matrix: row 3 of a transform holds the translation, column 3 forms the new
-// weight, and A * B applies A first. All arithmetic is 32-bit float, in a fixed order.
+// weight, and A * B applies A first. All arithmetic is 32-bit float, in a fixed order; the
+// wirekit::geometry target compiles its users with -ffp-contract=off so that the inline
+// product below is never fused into multiply-adds.
 #pragma once
 
 #include <cstdint>
@@ -58,5 +60,46 @@ class matrix {
  private:
   matrix& rows(const float (&r)[4][4]);
 };
+
+// Inline: transforms run over whole vertex arrays, where a call per vertex would cost more
+// than the sixteen products.
+inline vector vector::operator*(const matrix& m) const {
+  vector r;
+  for (int j = 0; j < 4; ++j) {
+    r.coords[j] = coords[0] * m.mat4x4[0][j] + coords[1] * m.mat4x4[1][j] +
+                  coords[2] * m.mat4x4[2][j] + coords[3] * m.mat4x4[3][j];
+  }
+  return r;
+}
+
+inline matrix::matrix() : mat4x4{} {}
+
+inline matrix::matrix(const matrix& m) : mat4x4{} {
+  for (int i = 0; i < 4; ++i)
+    for (int j = 0; j < 4; ++j) mat4x4[i][j] = m.mat4x4[i][j];
+}
+
+// x(i, j) = ((a(i,0) m(0,j) + a(i,1) m(1,j)) + a(i,2) m(2,j)) + a(i,3) m(3,j), rounded to float
+// after every step.
+inline matrix matrix::operator*(const matrix& m) const {
+  matrix x;
+  for (int i = 0; i < 4; ++i) {
+    for (int j = 0; j < 4; ++j) {
+      float sum = 0;
+      for (int k = 0; k < 4; ++k) sum = sum + mat4x4[i][k] * m.mat4x4[k][j];
+      x.mat4x4[i][j] = sum;
+    }
+  }
+  return x;
+}
+
+inline vector::vector() : coords{0, 0, 0, 1} {}
+inline vector::vector(float x, float y, float z, float mag) : coords{x, y, z, mag} {}
+inline vector::vector(const vector& v)
+    : coords{v.coords[0], v.coords[1], v.coords[2], v.coords[3]} {}
+inline vector& vector::operator=(const vector& v) {
+  for (int i = 0; i < 4; ++i) coords[i] = v.coords[i];
+  return *this;
+}
 
 }  // namespace wirekit

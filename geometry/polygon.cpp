@@ -164,58 +164,61 @@ point polygon::Intersect(point first, point second, ClipLine edge) {
 
 point* polygon::polygon_clip(point* Inpoly, const ClipLine& clipBoundary) {
   if (Inpoly == nullptr) return nullptr;
-  point* outPoly = new point;  // placeholder head
-  point* end = outPoly;
-  auto append = [&end](point* node) {
-    end->SetNext(node);
-    end = node;
-    node->SetNext(nullptr);
+  const point* in_last = Inpoly;
+  while (in_last->Next() != nullptr) in_last = in_last->Next();
+  Pass out;
+  clip_pass(Inpoly, in_last, clipBoundary, out);
+  return out.head;
+}
+
+// One pass. The output is linked as it is made (a pointer to the link to fill stands in for a
+// placeholder head node); s is the vertex before p, starting with the input's last. Each input
+// node is freed as soon as it has been read, so that the node made next is the one just freed,
+// still in the cache. The new list's last node and count come back with it, so that the next
+// pass need not walk the list.
+void polygon::clip_pass(point* Inpoly, const point* in_last, const ClipLine& clipBoundary,
+                        Pass& out) {
+  point** link = &out.head;
+  auto append = [&](point* node) {
+    *link = node;
+    link = &node->next;
+    out.last = node;
+    ++out.count;
   };
-  point s;
-  for (trav = Inpoly; trav->Next() != nullptr; trav = trav->Next()) {
-  }
-  s = *trav;
-  // Inside(s) of one step is Inside(p) of the step before: it is asked once per vertex.
-  BOOLEAN s_inside = 2;  // not yet known
+  point s = *in_last;
+  BOOLEAN s_inside = Inside(s, clipBoundary);
   point p;
-  for (trav = Inpoly; trav != nullptr; trav = trav->Next()) {
+  for (trav = Inpoly; trav != nullptr;) {
     p = *trav;
+    point* done = trav;
+    trav = trav->Next();
+    delete done;
     const BOOLEAN p_inside = Inside(p, clipBoundary);
-    if (s_inside == 2) s_inside = Inside(s, clipBoundary);
-    if (p_inside) {
-      if (!s_inside) {
-        point* crossing = new point;
-        *crossing = Intersect(s, p, clipBoundary);
-        append(crossing);
-      }
-      append(new point(p));
-    } else if (s_inside) {
+    if (p_inside != s_inside) {
       point* crossing = new point;
       *crossing = Intersect(s, p, clipBoundary);
       append(crossing);
     }
+    if (p_inside) append(new point(p));
     s = p;
     s_inside = p_inside;
   }
-  delete_point_list(Inpoly);
-  point* result = outPoly->Next();
-  outPoly->SetNext(nullptr);
-  delete outPoly;
-  return result;
+  *link = nullptr;
 }
 
 void polygon::Clip() {
-  vp = polygon_clip(vp, Right);
-  vp = polygon_clip(vp, Bottom);
-  vp = polygon_clip(vp, Left);
-  vp = polygon_clip(vp, Top);
-  // Bring the count and the last vertex into line with the new list.
-  numpts = 0;
-  last = nullptr;
-  for (trav = vp; trav != nullptr; trav = trav->Next()) {
-    last = trav;
-    numpts = static_cast<std::int16_t>(numpts + 1);
+  const ClipLine* const order[] = {&Right, &Bottom, &Left, &Top};
+  Pass out{vp, last, numpts};
+  for (const ClipLine* boundary : order) {
+    if (out.head == nullptr) break;
+    point* const in = out.head;
+    const point* const in_last = out.last;
+    out = Pass{};
+    clip_pass(in, in_last, *boundary, out);
   }
+  vp = out.head;
+  last = out.last;
+  numpts = static_cast<std::int16_t>(out.count);
 }
 
 void polygon::delete_point_list(point* first) {

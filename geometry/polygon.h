@@ -67,6 +67,12 @@ class polygon {
 
  private:
   void line_between(const point& a, const point& b) const;
+  struct Pass {
+    point* head = nullptr;
+    point* last = nullptr;
+    int count = 0;
+  };
+  void clip_pass(point* Inpoly, const point* in_last, const ClipLine& clipBoundary, Pass& out);
 };
 
 }  // namespace wirekit
