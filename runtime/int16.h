@@ -7,11 +7,15 @@
 
 namespace wirekit::runtime {
 
-inline std::int16_t trunc_to_int16(float value) {
+inline std::int16_t trunc_to_int16(double value) {
   if (!std::isfinite(value)) return 0;
   // fmod is exact, so the low 16 bits of the whole part survive whatever its size.
-  const double whole = std::fmod(std::trunc(static_cast<double>(value)), 65536.0);
+  const double whole = std::fmod(std::trunc(value), 65536.0);
   return static_cast<std::int16_t>(static_cast<std::int32_t>(whole));
+}
+
+inline std::int16_t trunc_to_int16(float value) {
+  return trunc_to_int16(static_cast<double>(value));
 }
 
 }  // namespace wirekit::runtime
