@@ -42,8 +42,8 @@ class TmuxRun {
     const std::string d = dir_.string();
     const std::string script = "trap true INT TERM; stty -g > " + d + "/before; env -u DISPLAY "
         "-u WAYLAND_DISPLAY WIREKIT_SURFACE=terminal WIREKIT_PROBE_PIDFILE=" + d + "/pid " +
-        env + " " + program + "; echo $? > " + d + "/status; stty -g > " + d +
-        "/after; sleep 120";
+        env + " " + program + "; rc=$?; stty -g > " + d + "/after; echo $rc > " + d +
+        "/status.tmp; mv " + d + "/status.tmp " + d + "/status; sleep 120";
     std::ofstream(dir_ / "script.sh") << script << "\n";
     shell(tmux() + " new-session -d -x 200 -y 60 'bash " + d + "/script.sh'");
   }
@@ -71,8 +71,7 @@ class TmuxRun {
     const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     while (std::chrono::steady_clock::now() < until) {
       const std::string s = slurp(dir_ / "status");
-      if (!s.empty() && s.back() == '\n' && std::filesystem::exists(dir_ / "after"))
-        return std::stoi(s);
+      if (!s.empty() && s.back() == '\n') return std::stoi(s);  // written last, and whole
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     return -1;

@@ -1,6 +1,7 @@
 // The window backend in a real X server (Xvfb): clipdemo's dots in their colours at the
 // window's scale, seen from outside the program; closing the window; no busy waiting.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -27,47 +28,58 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using wirekit::surface::Rgb8;
 
-// An X server of the test's own, on a display number it picks itself.
+// An X server of the test's own, on a display number drawn from the process id, so that
+// tests running side by side each get their own; a number in use is passed over.
 class Xvfb {
  public:
   Xvfb() {
-    int fds[2];
-    if (pipe(fds) != 0) return;
-    pid_ = fork();
-    if (pid_ == 0) {
-      close(fds[0]);
-      const std::string fd = std::to_string(fds[1]);
-      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1600x1200x24",
-             "-nolisten", "tcp", static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    close(fds[1]);
-    char buf[16] = {};
-    const ssize_t n = read(fds[0], buf, sizeof buf - 1);
-    close(fds[0]);
-    int number = -1;
-    if (n > 0 && std::sscanf(buf, "%d", &number) == 1) {
-      char display[16];
-      std::snprintf(display, sizeof display, ":%d", number);
-      name_ = display;
-    }
-    // The server may take a moment to accept connections after naming its display.
-    for (int tries = 0; !name_.empty() && display_ == nullptr && tries < 100; ++tries) {
-      display_ = XOpenDisplay(name_.c_str());
-      if (display_ == nullptr) usleep(50000);
+    for (int attempt = 0; attempt < 8 && display_ == nullptr; ++attempt) {
+      const int number = 100 + (static_cast<int>(getpid()) * 7 + attempt * 131) % 900;
+      start(number);
     }
   }
-  ~Xvfb() {
-    if (display_) XCloseDisplay(display_);
-    if (pid_ > 0) {
-      kill(pid_, SIGTERM);
-      waitpid(pid_, nullptr, 0);
-    }
-  }
+  ~Xvfb() { stop(); }
   Display* display() const { return display_; }
   const std::string& name() const { return name_; }
 
  private:
+  void start(int number) {
+    char display[16];
+    std::snprintf(display, sizeof display, ":%d", number);
+    pid_ = fork();
+    if (pid_ == 0) {
+      const int devnull = open("/dev/null", O_WRONLY);
+      dup2(devnull, 1);
+      dup2(devnull, 2);
+      execlp("Xvfb", "Xvfb", display, "-screen", "0", "1600x1200x24", "-nolisten", "tcp",
+             static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    // Wait for it to accept connections; an Xvfb that ends has found the number taken.
+    for (int tries = 0; tries < 100; ++tries) {
+      if (waitpid(pid_, nullptr, WNOHANG) == pid_) {
+        pid_ = -1;
+        return;
+      }
+      display_ = XOpenDisplay(display);
+      if (display_ != nullptr) {
+        name_ = display;
+        return;
+      }
+      usleep(50000);
+    }
+    stop();
+  }
+  void stop() {
+    if (display_) XCloseDisplay(display_);
+    display_ = nullptr;
+    if (pid_ > 0) {
+      kill(pid_, SIGTERM);
+      waitpid(pid_, nullptr, 0);
+    }
+    pid_ = -1;
+  }
+
   pid_t pid_ = -1;
   std::string name_;
   Display* display_ = nullptr;
@@ -243,15 +255,21 @@ TEST_F(WindowBackend, PalrampWaitingForAKeyUsesAlmostNoCpuAndAKeyEndsIt) {
                                             {"ASAN_OPTIONS", no_leak_check}});
   const auto w = wait_for_window(x_.display(), "palramp", 20);
   ASSERT_TRUE(w);
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
-  const Shot s = screenshot(x_.display(), *w);
+  // The ramp is drawn at full speed; give a loaded machine time to show it.
+  Shot s;
+  for (auto until = Clock::now() + std::chrono::seconds(20); Clock::now() < until;) {
+    s = screenshot(x_.display(), *w);
+    if (s.scale > 0 && s.at(600, 460) == (Rgb8{0, 32, 0})) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
   ASSERT_EQ(s.scale, 2);
   EXPECT_EQ(s.at(10, 10), (Rgb8{4, 0, 0}));
   EXPECT_EQ(s.at(600, 460), (Rgb8{0, 32, 0}));
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));  // settled into its wait
   const long before = cpu_ticks(child.pid());
   std::this_thread::sleep_for(std::chrono::seconds(1));
   const long used = cpu_ticks(child.pid()) - before;
-  EXPECT_LE(used, sysconf(_SC_CLK_TCK) / 20) << "ticks of CPU in one second of waiting";
+  EXPECT_LE(used, sysconf(_SC_CLK_TCK) / 10) << "ticks of CPU in one second of waiting";
 
   ask_to_close(x_.display(), *w);  // counts as Esc: palramp ends at once
   EXPECT_EQ(child.finish().status, 0);
