@@ -21,26 +21,31 @@ bool is_hex(int c) { return is_digit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' &
 bool is_octal(int c) { return c >= '0' && c <= '7'; }
 int lower(int c) { return (c >= 'A' && c <= 'Z') ? c + ('a' - 'A') : c; }
 
-// Characters of one number, taken from the stream while they can still begin a number.
+// Characters of one number, taken from the stream while they can still begin a number; the
+// first one that cannot is given back. The stream is read without locking per character.
 class Scanner {
  public:
   explicit Scanner(std::FILE* f) : f_(f) {}
   void skip_space() {
     int c;
-    do c = std::getc(f_); while (c != EOF && is_space(c));
+    do c = getc_unlocked(f_); while (c != EOF && is_space(c));
     if (c != EOF) std::ungetc(c, f_);
   }
   int peek() {
-    const int c = std::getc(f_);
+    const int c = getc_unlocked(f_);
     if (c != EOF) std::ungetc(c, f_);
     return c;
   }
   // Takes the next character if `accept` says it belongs to the number.
   template <class Accept>
   bool take_if(Accept accept) {
-    const int c = peek();
-    if (c == EOF || !accept(c)) return false;
-    text += static_cast<char>(std::getc(f_));
+    const int c = getc_unlocked(f_);
+    if (c == EOF) return false;
+    if (!accept(c)) {
+      std::ungetc(c, f_);
+      return false;
+    }
+    text += static_cast<char>(c);
     return true;
   }
   bool take_char(char a, char b) { return take_if([a, b](int c) { return c == a || c == b; }); }
