@@ -42,6 +42,8 @@ class Backend {
   virtual void close() = 0;
   // Whether drawing is paced and presented while it happens (false for headless).
   virtual bool shows_drawing() const = 0;
+  // Whether a mouse comes with this backend (the window's pointer).
+  virtual bool has_mouse() const { return false; }
 };
 
 struct BackendEntry {

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "surface/backend.h"
+#include "surface/mouse.h"
 #include "surface/screen.h"
 
 namespace wirekit::surface {
@@ -13,6 +14,11 @@ namespace {
 constexpr auto frame_interval = std::chrono::microseconds(16667);
 // Past this much lag the emulated clock is pulled forward instead of racing to catch up.
 constexpr double max_lag_seconds = 0.1;
+
+// What is shown changes with the screen and with the mouse cursor; both counts only grow.
+std::uint64_t shown_generation(const Screen& screen) {
+  return screen.generation() + mouse_driver().generation();
+}
 
 }  // namespace
 
@@ -31,15 +37,15 @@ std::optional<double> Pacer::parse_speed(std::string_view text) {
 void Pacer::present_if_due(Backend& backend, const Screen& screen, clock::time_point now) {
   if (now - last_present_ < frame_interval) return;
   last_present_ = now;
-  if (screen.generation() == presented_generation_) return;
-  presented_generation_ = screen.generation();
+  if (shown_generation(screen) == presented_generation_) return;
+  presented_generation_ = shown_generation(screen);
   backend.present(screen);
 }
 
 void Pacer::flush(Backend& backend, const Screen& screen) {
   last_present_ = clock::now();
-  if (screen.generation() == presented_generation_) return;
-  presented_generation_ = screen.generation();
+  if (shown_generation(screen) == presented_generation_) return;
+  presented_generation_ = shown_generation(screen);
   backend.present(screen);
 }
 

@@ -9,6 +9,7 @@
 
 #include "surface/console.h"
 #include "surface/graphics.h"
+#include "surface/mouse.h"
 
 namespace wirekit::surface {
 namespace {
@@ -63,6 +64,7 @@ int Session::open() {
     snapshots_.reset();
     if (const auto folder = env("WIREKIT_SNAPSHOT"); !folder.empty()) snapshots_.emplace(folder);
     keys_ = KeyQueue{};
+    mouse_driver().set_present(backend_->has_mouse());
   }
   screen.reset();
   return grOk;
@@ -74,6 +76,7 @@ void Session::close() {
   pacer_.flush(*backend_, screen);
   backend_->close();
   backend_.reset();
+  mouse_driver().set_present(false);
   snapshots_.reset();
   keys_ = KeyQueue{};
 }
@@ -82,8 +85,12 @@ void Session::drew(std::size_t pixels) {
   if (backend_ && backend_->shows_drawing()) pacer_.drew(pixels, *backend_, screen, keys_);
 }
 
+// The screen as shown, the mouse cursor included.
 void Session::snapshot() {
-  if (snapshots_) snapshots_->take(screen);
+  if (!snapshots_) return;
+  Image frame = capture(screen);
+  mouse_driver().draw_cursor(screen, frame.rgb);
+  snapshots_->take(frame);
 }
 
 void Session::load_script() {

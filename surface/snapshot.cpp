@@ -56,14 +56,14 @@ Image capture(const Screen& screen) {
   return image;
 }
 
-void SnapshotWriter::take(const Screen& screen) {
+void SnapshotWriter::take(const Image& frame) {
   ++count_;
   std::error_code ec;
   std::filesystem::create_directories(folder_, ec);
   char name[32];
   std::snprintf(name, sizeof name, "frame-%04d.png", count_);
   std::string error;
-  if (write_png(folder_ / name, capture(screen), &error) || warned_) return;
+  if (write_png(folder_ / name, frame, &error) || warned_) return;
   warned_ = true;
   std::fprintf(stderr, "wirekit: cannot write snapshot %s: %s\n", (folder_ / name).c_str(),
                error.c_str());

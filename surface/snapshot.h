@@ -29,7 +29,7 @@ class SnapshotWriter {
  public:
   explicit SnapshotWriter(std::filesystem::path folder) : folder_(std::move(folder)) {}
   // Writes the next frame; a failure is reported once on standard error and drawing goes on.
-  void take(const Screen& screen);
+  void take(const Image& frame);
   int frames_written() const { return count_; }
 
  private:

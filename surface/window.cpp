@@ -3,12 +3,14 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <vector>
 
 #include "surface/backend.h"
 #include "surface/screen.h"
 #include "surface/keys.h"
+#include "surface/mouse.h"
 
 namespace wirekit::surface {
 namespace {
@@ -65,6 +67,7 @@ class Window final : public Backend {
     if (texture_ == nullptr) return fail(error);
     SDL_StartTextInput();
     frame_.assign(Screen::rgb_bytes, 0);
+    shown_.assign(Screen::rgb_bytes, 0);
     show();
     return true;
   }
@@ -73,10 +76,12 @@ class Window final : public Backend {
 
   void present(const Screen& screen) override {
     if (window_ == nullptr || closed_) return;
+    last_ = &screen;
     screen.resolve(frame_);
-    SDL_UpdateTexture(texture_, nullptr, frame_.data(), Screen::width * 3);
-    show();
+    show_cursor();
   }
+
+  bool has_mouse() const override { return true; }
 
   void pump(KeyQueue& keys, int timeout_ms) override {
     if (window_ == nullptr) return;
@@ -113,16 +118,56 @@ class Window final : public Backend {
     return false;
   }
 
-  // The texture into the largest rectangle of the right aspect: integer factors when the
-  // window holds at least one whole screen, a fractional one below that.
-  void show() {
+  // The largest rectangle of the right aspect in the renderer's pixels: integer factors when
+  // the window holds at least one whole screen, a fractional one below that.
+  SDL_Rect picture_rect() const {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     double scale = std::min(double(w) / Screen::width, double(h) / Screen::height);
     if (scale >= 1) scale = static_cast<int>(scale);
     const int dw = std::max(1, static_cast<int>(Screen::width * scale));
     const int dh = std::max(1, static_cast<int>(Screen::height * scale));
-    const SDL_Rect dst{(w - dw) / 2, (h - dh) / 2, dw, dh};
+    return {(w - dw) / 2, (h - dh) / 2, dw, dh};
+  }
+
+  // Window coordinates (points) per renderer pixel, for HiDPI displays.
+  double points_per_pixel() const {
+    int ww = 0, wh = 0, rw = 0, rh = 0;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    SDL_GetRendererOutputSize(renderer_, &rw, &rh);
+    return rw > 0 ? double(ww) / rw : 1.0;
+  }
+
+  // The program's frame with the driver's cursor over it; the system pointer is hidden while
+  // the driver's cursor shows, and follows the program's moves of it.
+  void show_cursor() {
+    const MouseDriver& mouse = mouse_driver();
+    shown_ = frame_;
+    if (last_ != nullptr) mouse.draw_cursor(*last_, shown_);
+    SDL_ShowCursor(mouse.visible() ? SDL_DISABLE : SDL_ENABLE);
+    if (mouse.present() && mouse.program_moves() != program_moves_) {
+      program_moves_ = mouse.program_moves();
+      const SDL_Rect r = picture_rect();
+      const double k = points_per_pixel();
+      SDL_WarpMouseInWindow(window_, int((r.x + (mouse.x() + 0.5) * r.w / Screen::width) * k),
+                            int((r.y + (mouse.y() + 0.5) * r.h / Screen::height) * k));
+    }
+    SDL_UpdateTexture(texture_, nullptr, shown_.data(), Screen::width * 3);
+    show();
+  }
+
+  void pointer_moved(int wx, int wy) {
+    const SDL_Rect r = picture_rect();
+    const double k = points_per_pixel();
+    const double px = wx / k, py = wy / k;
+    const int x = static_cast<int>(std::floor((px - r.x) * Screen::width / r.w));
+    const int y = static_cast<int>(std::floor((py - r.y) * Screen::height / r.h));
+    mouse_driver().pointer_moved(x, y);
+    show_cursor();
+  }
+
+  void show() {
+    const SDL_Rect dst = picture_rect();
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
     SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
@@ -144,13 +189,18 @@ class Window final : public Backend {
       }
     } else if (e.type == SDL_KEYDOWN) {
       for (int code : console_codes(e.key.keysym.sym, e.key.keysym.mod)) keys.push(code);
+    } else if (e.type == SDL_MOUSEMOTION && !closed_) {
+      pointer_moved(e.motion.x, e.motion.y);
     }
   }
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
-  std::vector<std::uint8_t> frame_;
+  std::vector<std::uint8_t> frame_;   // the program's pixels, resolved
+  std::vector<std::uint8_t> shown_;   // with the mouse cursor over them
+  const Screen* last_ = nullptr;
+  std::uint64_t program_moves_ = 0;
   bool video_ = false;
   bool closed_ = false;
 };

@@ -275,4 +275,40 @@ TEST_F(WindowBackend, PalrampWaitingForAKeyUsesAlmostNoCpuAndAKeyEndsIt) {
   EXPECT_EQ(child.finish().status, 0);
 }
 
+// Waits until the program's output holds `text`.
+bool wait_output(wirekit::test::Child& child, const std::string& text, double seconds) {
+  const auto until = Clock::now() + std::chrono::duration<double>(seconds);
+  while (Clock::now() < until) {
+    if (child.output().find(text) != std::string::npos) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return false;
+}
+
+TEST_F(WindowBackend, MouseIsPresentFollowsThePointerAndIsDrawnAtTheWindowScale) {
+  wirekit::test::Child child(PROBE_PATH, {{"DISPLAY", x_.name()}, {"WIREKIT_SURFACE", "window"},
+                                          {"WIREKIT_KEYS", ""}, {"ASAN_OPTIONS", no_leak_check}},
+                             "mouse");
+  const auto w = wait_for_window(x_.display(), "surface_probe", 20);
+  ASSERT_TRUE(w);
+  ASSERT_TRUE(wait_output(child, "mouse 65535\nat 100 50\n", 20)) << child.output();
+  // Over screen pixel (200, 300): window pixel (400, 600) at scale 2, plus one to be inside.
+  XWarpPointer(x_.display(), None, *w, 0, 0, 0, 0, 2 * 200 + 1, 2 * 300 + 1);
+  XFlush(x_.display());
+  ASSERT_TRUE(wait_output(child, "at 200 300\n", 20)) << child.output();
+  Shot s;
+  for (auto until = Clock::now() + std::chrono::seconds(20); Clock::now() < until;) {
+    s = screenshot(x_.display(), *w);
+    if (s.scale == 2 && s.at(201, 302) == (Rgb8{255, 255, 255})) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  ASSERT_EQ(s.scale, 2);
+  EXPECT_TRUE(s.uniform);
+  EXPECT_EQ(s.at(201, 302), (Rgb8{255, 255, 255}));  // inside the arrow
+  EXPECT_EQ(s.at(205, 303), (Rgb8{0, 0, 0}));        // beside it: the screen as it is
+  EXPECT_EQ(s.at(320, 240), (Rgb8{170, 0, 0}));      // the program's own dot
+  ask_to_close(x_.display(), *w);
+  EXPECT_EQ(child.finish().status, 0);
+}
+
 }  // namespace

@@ -34,7 +34,7 @@ std::filesystem::path fresh_dir(const std::string& name) {
 }
 
 RunResult run(const std::filesystem::path& program, const std::map<std::string, std::string>& env,
-              const std::string& input) {
+              const std::string& input, const std::string& argument) {
   const auto dir = fresh_dir("run");
   const auto in_path = dir / "stdin", out_path = dir / "stdout", err_path = dir / "stderr";
   std::ofstream(in_path, std::ios::binary) << input;
@@ -51,7 +51,8 @@ RunResult run(const std::filesystem::path& program, const std::map<std::string, 
     dup2(in, 0);
     dup2(out, 1);
     dup2(err, 2);
-    execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+    if (argument.empty()) execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+    else execl(program.c_str(), program.c_str(), argument.c_str(), static_cast<char*>(nullptr));
     _exit(127);
   }
   RunResult result;
@@ -68,7 +69,8 @@ RunResult run(const std::filesystem::path& program, const std::map<std::string, 
 
 namespace wirekit::test {
 
-Child::Child(const std::filesystem::path& program, const std::map<std::string, std::string>& env)
+Child::Child(const std::filesystem::path& program, const std::map<std::string, std::string>& env,
+             const std::string& argument)
     : dir_(fresh_dir("child")) {
   int fds[2];
   if (pipe(fds) != 0) return;
@@ -83,7 +85,8 @@ Child::Child(const std::filesystem::path& program, const std::map<std::string, s
     close(fds[1]);
     dup2(open((dir_ / "stdout").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), 1);
     dup2(open((dir_ / "stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), 2);
-    execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+    if (argument.empty()) execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+    else execl(program.c_str(), program.c_str(), argument.c_str(), static_cast<char*>(nullptr));
     _exit(127);
   }
   close(fds[0]);
@@ -98,6 +101,8 @@ Child::~Child() {
   }
   std::filesystem::remove_all(dir_);
 }
+
+std::string Child::output() const { return slurp(dir_ / "stdout"); }
 
 bool Child::running_after(int ms) {
   usleep(static_cast<useconds_t>(ms) * 1000);

@@ -16,7 +16,7 @@ struct RunResult {
 // Runs `program` with `env` added to (or, with an empty value, removed from) the environment,
 // and `input` as its standard input (closed-at-once /dev/null when empty).
 RunResult run(const std::filesystem::path& program, const std::map<std::string, std::string>& env,
-              const std::string& input = {});
+              const std::string& input = {}, const std::string& argument = {});
 
 // A fresh empty folder under the test temporary directory.
 std::filesystem::path fresh_dir(const std::string& name);
@@ -28,7 +28,10 @@ namespace wirekit::test {
 // A program left running with a pipe to its standard input, for tests of waiting.
 class Child {
  public:
-  Child(const std::filesystem::path& program, const std::map<std::string, std::string>& env);
+  Child(const std::filesystem::path& program, const std::map<std::string, std::string>& env,
+        const std::string& argument = {});
+  // Standard output so far.
+  std::string output() const;
   ~Child();
   Child(const Child&) = delete;
   Child& operator=(const Child&) = delete;

@@ -1,0 +1,86 @@
+// crosshair: a wireframe drawn with the library under a crosshair mouse cursor. The lattice
+// grid is tilted, put in perspective and drawn in the middle of the screen; a star polygon is
+// clipped to a rectangle beside it. Move the mouse over the window; any key ends the program.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+#include "geometry/graph.h"
+#include "geometry/grid.h"
+#include "geometry/polygon.h"
+#include "mouse/m100.h"
+#include "surface/conio.h"
+#include "surface/graphics.h"
+
+namespace {
+
+// 16 words of screen mask, then 16 of cursor mask: a white cross with a hollow centre over
+// the screen as it is; the hot spot (8, 8) is the centre.
+constexpr std::uint16_t crosshair[32] = {
+    0xFFFF, 0xFEFF, 0xFEFF, 0xFEFF, 0xFEFF, 0xFEFF, 0xFFFF, 0x81C3,
+    0xFFFF, 0xFFFF, 0xFEFF, 0xFEFF, 0xFEFF, 0xFEFF, 0xFEFF, 0xFFFF,
+    0x0000, 0x0100, 0x0100, 0x0100, 0x0100, 0x0100, 0x0000, 0x7E3C,
+    0x0000, 0x0000, 0x0100, 0x0100, 0x0100, 0x0100, 0x0100, 0x0000};
+
+void draw_grid() {
+  wirekit::grid lattice;
+  wirekit::graph& g = *lattice.A_grid;
+  g.initialized = 1;  // the vertices are ours to release with the graph
+  g.Apply(wirekit::matrix().Xrotate(0.9f) * wirekit::matrix().Zrotate(0.4f));
+  g.Project();
+  g.Tx = 320;
+  g.Ty = 240;
+  setcolor(10);
+  g.Draw();
+  // The rows' edges only join every twentieth vertex: draw the lattice lines between them.
+  for (int i = 0; i < 20; ++i) {
+    wirekit::graph row(20, 19);
+    for (int j = 0; j < 20; ++j) row.Add_pt(&g[i * 20 + j]);
+    for (int j = 0; j < 19; ++j)
+      row.Add_edge(new wirekit::edge{std::int16_t(j), std::int16_t(j + 1), 0});
+    row.Tx = g.Tx;
+    row.Ty = g.Ty;
+    row.Draw();  // initialized 0: the vertices stay the lattice's
+  }
+  delete lattice.A_grid;
+}
+
+void draw_star() {
+  wirekit::polygon star;
+  const float pts[10][2] = {{0, -90}, {21, -29}, {86, -28}, {34, 11},  {53, 73},
+                            {0, 36},  {-53, 73}, {-34, 11}, {-86, -28}, {-21, -29}};
+  for (const auto& p : pts) star.Insert(wirekit::point(p[0], p[1], 0, 1));
+  star.Tx = 540;
+  star.Ty = 110;
+  star.SetClipRect(470, 40, 600, 170);
+  setcolor(8);
+  star.Draw();  // the whole star, dim
+  star.Clip();
+  setcolor(14);
+  star.Draw();  // what lies inside the rectangle
+}
+
+}  // namespace
+
+int main() {
+  int gdriver = 0, gmode = 0;
+  initgraph(&gdriver, &gmode, "");
+  const int errorcode = graphresult();
+  if (errorcode != 0) {
+    std::printf("Graphics error: %s\n", grapherrormsg(errorcode));
+    return 1;
+  }
+  draw_grid();
+  draw_star();
+  if (wirekit::initmouse() == 0xFFFF) {
+    const wirekit::FarPointer far = wirekit::far_pointer(crosshair);
+    wirekit::Setsight(far.segment, far.offset);
+    wirekit::SetHorBound();
+    wirekit::SetVerBound();
+    wirekit::setsite(320, 240);
+    wirekit::showsite();
+  }
+  getch();
+  closegraph();
+  return 0;
+}
