@@ -27,6 +27,20 @@ T** new_slots(int n) {
   return new T*[static_cast<std::size_t>(n)]();
 }
 
+// Moves the elements from `index` on up by one slot; the array has room for one more.
+template <class T>
+void open_slot(T** slots, int count, int index) {
+  for (int i = count; i > index; --i) slots[i] = slots[i - 1];
+}
+
+// Releases the element at `index` and moves the later ones down by one slot.
+template <class T>
+void close_slot(T** slots, int count, int index) {
+  delete slots[index];
+  for (int i = index + 1; i < count; ++i) slots[i - 1] = slots[i];
+  slots[count - 1] = nullptr;
+}
+
 }  // namespace
 
 graph::graph() = default;
@@ -174,17 +188,15 @@ void graph::Insert_pt(vector* ptr, int index) {
   WIREKIT_CHECK((index >=0)&&(index<max_pts));
   WIREKIT_CHECK(index<=numpts);
   WIREKIT_CHECK(numpts<max_pts);
-  for (int i = numpts; i > index; --i) pts[i] = pts[i - 1];
+  open_slot(pts, numpts, index);
   pts[index] = ptr;
   ++numpts;
 }
 
 void graph::Delete_pt(int index) {
   WIREKIT_CHECK((index >=0)&& (index <numpts));
-  delete pts[index];
-  for (int i = index + 1; i < numpts; ++i) pts[i - 1] = pts[i];
+  close_slot(pts, numpts, index);
   --numpts;
-  pts[numpts] = nullptr;
 }
 
 vector* graph::Replace_pt(int index, vector* ptr) {
@@ -205,17 +217,15 @@ void graph::Insert_edge(edge* ptr, int index) {
   WIREKIT_CHECK((index >= 0) && (index < max_edges));
   WIREKIT_CHECK(index<=numedges);
   WIREKIT_CHECK(numedges<max_edges);
-  for (int i = numedges; i > index; --i) edges[i] = edges[i - 1];
+  open_slot(edges, numedges, index);
   edges[index] = ptr;
   ++numedges;
 }
 
 void graph::Delete_edge(int index) {
   WIREKIT_CHECK((index >=0) && (index < numedges));
-  delete edges[index];
-  for (int i = index + 1; i < numedges; ++i) edges[i - 1] = edges[i];
+  close_slot(edges, numedges, index);
   --numedges;
-  edges[numedges] = nullptr;
 }
 
 void graph::Add_edge(edge* new_edge) {
@@ -225,44 +235,41 @@ void graph::Add_edge(edge* new_edge) {
   ++numedges;
 }
 
-// A new array of `capacity` slots holding fresh copies of the vertices in use; on any failed
-// allocation everything made so far is released and the graph stays as it was.
-bool graph::regrow_vertices(int capacity) {
-  if (capacity < numpts || capacity > max_capacity) return false;
-  vector** fresh = new (std::nothrow) vector*[static_cast<std::size_t>(capacity)]();
+namespace {
+
+// A new array of `capacity` slots holding fresh copies of the `count` elements in use; on any
+// failed allocation everything made so far is released and the old array stays as it was.
+template <class T, class Copy>
+bool regrow(T**& slots, std::int16_t& slot_count, int count, int capacity, Copy copy) {
+  if (capacity < count || capacity > max_capacity) return false;
+  T** fresh = new (std::nothrow) T*[static_cast<std::size_t>(capacity)]();
   if (fresh == nullptr) return false;
-  for (int i = 0; i < numpts; ++i) {
-    if (pts[i] == nullptr) continue;
-    fresh[i] = new (std::nothrow) vector(*pts[i]);
+  for (int i = 0; i < count; ++i) {
+    if (slots[i] == nullptr) continue;
+    fresh[i] = copy(*slots[i]);
     if (fresh[i] != nullptr) continue;
     for (int k = 0; k < i; ++k) delete fresh[k];
     delete[] fresh;
     return false;
   }
-  for (int i = 0; i < numpts; ++i) delete pts[i];
-  delete[] pts;
-  pts = fresh;
-  max_pts = static_cast<std::int16_t>(capacity);
+  for (int i = 0; i < count; ++i) delete slots[i];
+  delete[] slots;
+  slots = fresh;
+  slot_count = static_cast<std::int16_t>(capacity);
   return true;
 }
 
+}  // namespace
+
+bool graph::regrow_vertices(int capacity) {
+  return regrow(pts, max_pts, numpts, capacity,
+                [](const vector& v) { return new (std::nothrow) vector(v); });
+}
+
 bool graph::regrow_edges(int capacity) {
-  if (capacity < numedges || capacity > max_capacity) return false;
-  edge** fresh = new (std::nothrow) edge*[static_cast<std::size_t>(capacity)]();
-  if (fresh == nullptr) return false;
-  for (int i = 0; i < numedges; ++i) {
-    if (edges[i] == nullptr) continue;
-    fresh[i] = new (std::nothrow) edge{edges[i]->from, edges[i]->to, edges[i]->color};
-    if (fresh[i] != nullptr) continue;
-    for (int k = 0; k < i; ++k) delete fresh[k];
-    delete[] fresh;
-    return false;
-  }
-  for (int i = 0; i < numedges; ++i) delete edges[i];
-  delete[] edges;
-  edges = fresh;
-  max_edges = static_cast<std::int16_t>(capacity);
-  return true;
+  return regrow(edges, max_edges, numedges, capacity, [](const edge& e) {
+    return new (std::nothrow) edge{e.from, e.to, e.color};
+  });
 }
 
 int graph::enlarge_vertex_array_by(int enlargement) {

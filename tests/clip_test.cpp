@@ -7,6 +7,7 @@
 #include "geometry/polygon.h"
 #include "tests/support/death.h"
 #include "tests/support/fake_graphics.h"
+#include "tests/support/geometry.h"
 
 namespace {
 
@@ -14,28 +15,9 @@ using wirekit::ClipLine;
 using wirekit::point;
 using wirekit::polygon;
 using wirekit::vector;
-
-struct V {
-  float x, y, z, w;
-  int id;
-  friend bool operator==(const V&, const V&) = default;
-};
-std::ostream& operator<<(std::ostream& os, const V& v) {
-  return os << "(" << v.x << ", " << v.y << ", " << v.z << ", " << v.w << " id " << v.id << ")";
-}
-constexpr int X = -1;  // the id of a crossing vertex
-
-std::vector<V> vertices(const polygon& p) {
-  std::vector<V> out;
-  const point* lastseen = nullptr;
-  for (const point* v = p.Head(); v != nullptr; v = v->Next()) {
-    out.push_back({v->x(), v->y(), v->z(), v->W(), v->Id()});
-    lastseen = v;
-  }
-  EXPECT_EQ(p.Numpts(), int(out.size()));
-  EXPECT_EQ(p.Last(), lastseen);
-  return out;
-}
+using V = wirekit::test::Vertex;
+using wirekit::test::vertices;
+constexpr int X = wirekit::test::crossing;
 
 // A polygon in the usual rectangle (100, 100)-(400, 400) from (x, y) pairs, z 0, w 1.
 polygon* make(std::initializer_list<std::pair<float, float>> xy, float tx = 0, float ty = 0) {

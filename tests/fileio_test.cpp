@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "geometry/fileio.h"
+#include "tests/support/geometry.h"
 #include "tests/support/run.h"
 
 namespace {
@@ -19,6 +20,8 @@ namespace {
 using wirekit::graph;
 using wirekit::polygon;
 using wirekit::vector;
+using wirekit::test::EdgeRow;
+using wirekit::test::edges_of;
 
 // A stream over `text`, closed when it goes out of scope.
 struct Text {
@@ -191,20 +194,6 @@ TEST(SceneReader, OpenDataFileOpensOrSaysSo) {
   EXPECT_EQ(stdout_of([&] { f = wirekit::OpenDataFile(missing.c_str(), "r"); }),
             "error opening " + missing + ", try again \n:");
   EXPECT_EQ(f, nullptr);
-}
-
-struct EdgeRow {
-  int from, to, color;
-  friend bool operator==(const EdgeRow&, const EdgeRow&) = default;
-};
-std::ostream& operator<<(std::ostream& os, const EdgeRow& e) {
-  return os << e.from << "->" << e.to << " c" << e.color;
-}
-std::vector<EdgeRow> edges_of(graph& g) {
-  std::vector<EdgeRow> out;
-  for (int i = 0; i < g.Numedges(); ++i)
-    out.push_back({g.edge_array(i).from, g.edge_array(i).to, g.edge_array(i).color});
-  return out;
 }
 
 TEST(GraphReader, WorkedExampleUnitSquare) {

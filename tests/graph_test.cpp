@@ -9,6 +9,7 @@
 #include "geometry/polygon.h"
 #include "tests/support/death.h"
 #include "tests/support/fake_graphics.h"
+#include "tests/support/geometry.h"
 
 namespace {
 
@@ -22,22 +23,8 @@ using wirekit::test::C;
 using wirekit::test::draw_calls;
 using wirekit::test::L;
 using Calls = std::vector<wirekit::test::DrawCall>;
-
-struct E {
-  int from, to, color;
-  friend bool operator==(const E&, const E&) = default;
-};
-std::ostream& operator<<(std::ostream& os, const E& e) {
-  return os << e.from << "->" << e.to << " c" << e.color;
-}
-std::vector<E> edges_of(graph& g) {
-  std::vector<E> out;
-  for (int i = 0; i < g.Numedges(); ++i) {
-    const edge& e = g.edge_array(i);
-    out.push_back({e.from, e.to, e.color});
-  }
-  return out;
-}
+using E = wirekit::test::EdgeRow;
+using wirekit::test::edges_of;
 
 edge* E_(int from, int to, int color = 0) {
   return new edge{std::int16_t(from), std::int16_t(to), std::int16_t(color)};

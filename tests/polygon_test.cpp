@@ -7,6 +7,7 @@
 #include "geometry/polygon.h"
 #include "tests/support/death.h"
 #include "tests/support/fake_graphics.h"
+#include "tests/support/geometry.h"
 
 namespace {
 
@@ -16,29 +17,8 @@ using wirekit::polygon;
 using wirekit::vector;
 using wirekit::test::draw_calls;
 using wirekit::test::L;
-
-struct Vertex {
-  float x, y, z, w;
-  int id;
-  friend bool operator==(const Vertex&, const Vertex&) = default;
-};
-
-std::ostream& operator<<(std::ostream& os, const Vertex& v) {
-  return os << "(" << v.x << ", " << v.y << ", " << v.z << ", " << v.w << " id " << v.id << ")";
-}
-
-// The list as it is linked, checked against numpts and last on the way.
-std::vector<Vertex> vertices(const polygon& p) {
-  std::vector<Vertex> out;
-  const point* lastseen = nullptr;
-  for (const point* v = p.Head(); v != nullptr; v = v->Next()) {
-    out.push_back({v->x(), v->y(), v->z(), v->W(), v->Id()});
-    lastseen = v;
-  }
-  EXPECT_EQ(p.Numpts(), int(out.size()));
-  EXPECT_EQ(p.Last(), lastseen);
-  return out;
-}
+using wirekit::test::Vertex;
+using wirekit::test::vertices;
 
 void fill(polygon& poly, std::initializer_list<std::pair<float, float>> xy) {
   for (auto [x, y] : xy) poly.Insert(point(x, y, 0, 1));
