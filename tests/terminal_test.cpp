@@ -147,6 +147,29 @@ TEST_F(Terminal, AssertionReportStaysVisibleAndSettingsAreRestored) {
       << run.capture();
 }
 
+// Lines of the capture that show any colour: the picture's height in cells.
+int coloured_lines(const std::string& capture) {
+  int n = 0;
+  std::istringstream in(capture);
+  for (std::string line; std::getline(in, line);) n += line.find(";2;") != std::string::npos;
+  return n;
+}
+
+TEST_F(Terminal, PictureFollowsAResizeWhileTheProgramWaits) {
+  TmuxRun run(PALRAMP_PATH, "", "resize");
+  ASSERT_TRUE(run.wait_for({";2;0;32;0m"}, 20));
+  EXPECT_EQ(coloured_lines(run.capture()), 60);  // 160 x 120 pixels in 200 x 60 cells
+  shell(run.tmux() + " resize-window -t 0 -x 80 -y 24");
+  bool shrunk = false;
+  for (int i = 0; i < 100 && !shrunk; ++i) {
+    shrunk = coloured_lines(run.capture()) == 24;  // 64 x 48 pixels in 80 x 24 cells
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  EXPECT_TRUE(shrunk) << run.capture();
+  run.keys("x");
+  EXPECT_EQ(run.status(10), 0);
+}
+
 TEST_F(Terminal, KeysArriveAsConsoleCodes) {
   TmuxRun run(PROBE_PATH, "", "keys");
   ASSERT_TRUE(run.wait_for({";2;255;255;255m"}, 20));
