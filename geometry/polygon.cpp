@@ -186,23 +186,48 @@ void polygon::clip_pass(point* Inpoly, const point* in_last, const ClipLine& cli
     ++out.count;
   };
   point s = *in_last;
+  // The first question goes through Inside itself, which checks the boundary's code; the rest
+  // ask the same question with the offset and the boundary's position held in locals, which
+  // stores into the new nodes could otherwise be taken to change.
   BOOLEAN s_inside = Inside(s, clipBoundary);
+  const float tx = Tx, ty = Ty;
+  const std::uint8_t code = clipBoundary.clipExtreme;
+  const float bx = clipBoundary.endpoint0.coords[0], by = clipBoundary.endpoint0.coords[1];
+  auto inside = [=](const point& v) -> BOOLEAN {
+    const float x = v.x() + tx, y = v.y() + ty;
+    switch (code) {
+      case TOP: return by < y;
+      case BOTTOM: return by > y;
+      case LEFT: return bx < x;
+      default: return bx > x;  // RIGHT: Inside has checked the code
+    }
+  };
   point p;
-  for (trav = Inpoly; trav != nullptr;) {
-    p = *trav;
-    point* done = trav;
-    trav = trav->Next();
-    delete done;
-    const BOOLEAN p_inside = Inside(p, clipBoundary);
+  for (point* cursor = Inpoly; cursor != nullptr;) {
+    p = *cursor;
+    point* done = cursor;
+    cursor = cursor->Next();
+    const BOOLEAN p_inside = inside(p);
     if (p_inside != s_inside) {
       point* crossing = new point;
       *crossing = Intersect(s, p, clipBoundary);
       append(crossing);
     }
-    if (p_inside) append(new point(p));
+    if (p_inside) {
+      // The new copy of p is made in the node it was read from, which the pass frees anyway:
+      // it holds p's coordinates and id already, so only what a fresh copy does not carry over
+      // is set, without a trip through the allocator.
+      done->theta = 0;
+      done->axis = 0;
+      done->color = 0;
+      append(done);
+    } else {
+      delete done;
+    }
     s = p;
     s_inside = p_inside;
   }
+  trav = nullptr;
   *link = nullptr;
 }
 
