@@ -137,20 +137,24 @@ BOOLEAN polygon::Inside(const point& testpoint, const ClipLine& clipBoundary) {
 // frame, so that once drawn the crossing lies on the boundary. For a code that is none of the
 // four the crossing is (0, 0, 0, 1).
 point polygon::Intersect(point first, point second, ClipLine edge) {
+  return crossing(first, second, edge);
+}
+
+point polygon::crossing(const point& first, const point& second, const ClipLine& edge) const {
   const double x0 = first.x() + Tx, y0 = first.y() + Ty;
   const double x1 = second.x() + Tx, y1 = second.y() + Ty;
   float x = 0, y = 0;
   switch (edge.clipExtreme) {
     case LEFT:
     case RIGHT: {
-      const float X = edge.p0(0);
+      const float X = edge.endpoint0.coords[0];  // p0(0)
       x = X - Tx;
       y = static_cast<float>(((X - x0) * (y1 - y0)) / (x1 - x0) + y0) - Ty;
       break;
     }
     case BOTTOM:
     case TOP: {
-      const float Y = edge.p0(1);
+      const float Y = edge.endpoint0.coords[1];  // p0(1)
       y = Y - Ty;
       x = static_cast<float>(((Y - y0) * (x1 - x0)) / (y1 - y0) + x0) - Tx;
       break;
@@ -158,8 +162,7 @@ point polygon::Intersect(point first, point second, ClipLine edge) {
     default:
       break;
   }
-  point intersection(x, y, 0, 1);
-  return intersection;
+  return point(x, y, 0, 1);
 }
 
 point* polygon::polygon_clip(point* Inpoly, const ClipLine& clipBoundary) {
@@ -210,7 +213,7 @@ void polygon::clip_pass(point* Inpoly, const point* in_last, const ClipLine& cli
     const BOOLEAN p_inside = inside(p);
     if (p_inside != s_inside) {
       point* crossing = new point;
-      *crossing = Intersect(s, p, clipBoundary);
+      *crossing = this->crossing(s, p, clipBoundary);  // Intersect, without copying its arguments
       append(crossing);
     }
     if (p_inside) {

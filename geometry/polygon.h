@@ -67,6 +67,7 @@ class polygon {
 
  private:
   void line_between(const point& a, const point& b) const;
+  point crossing(const point& first, const point& second, const ClipLine& edge) const;
   struct Pass {
     point* head = nullptr;
     point* last = nullptr;
