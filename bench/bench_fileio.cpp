@@ -140,7 +140,7 @@ void BM_AddPtOneSlotGrowth(benchmark::State& state) {
 void BM_AddPtPresized(benchmark::State& state) {
   const auto n = static_cast<int>(state.range(0));
   for (auto _ : state) {
-    wirekit::graph g(n, 0);
+    wirekit::graph g(static_cast<std::int16_t>(n), 0);
     g.initialized = 1;
     for (int i = 0; i < n; ++i) g.Add_pt(new wirekit::vector(float(i), 0, 0, 1));
     benchmark::DoNotOptimize(g.Numpts());

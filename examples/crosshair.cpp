@@ -35,7 +35,7 @@ void draw_grid() {
   // The rows' edges only join every twentieth vertex: draw the lattice lines between them.
   for (int i = 0; i < 20; ++i) {
     wirekit::graph row(20, 19);
-    for (int j = 0; j < 20; ++j) row.Add_pt(&g[i * 20 + j]);
+    for (int j = 0; j < 20; ++j) row.Add_pt(&g[static_cast<std::int16_t>(i * 20 + j)]);
     for (int j = 0; j < 19; ++j)
       row.Add_edge(new wirekit::edge{std::int16_t(j), std::int16_t(j + 1), 0});
     row.Tx = g.Tx;

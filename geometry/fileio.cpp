@@ -254,7 +254,7 @@ bool read_polygon_list(std::FILE* f, polygon** PolyList, std::int16_t numPoly) {
 }
 
 bool read_graph(std::FILE* f, graph* curgraph, std::int16_t curpoints) {
-  for (int j = 0; j < curpoints; ++j) {
+  for (std::int16_t j = 0; j < curpoints; ++j) {
     float x = 0, y = 0, z = 0;
     if (!read_coordinate(f, x) || !read_coordinate(f, y) || !read_coordinate(f, z)) return false;
     curgraph->Insert_pt(new vector(x, y, z, 1.0f), j);
@@ -264,7 +264,7 @@ bool read_graph(std::FILE* f, graph* curgraph, std::int16_t curpoints) {
   // A count the graph already has room for needs no growth.
   if (*cur_edges > curgraph->Max_edges()) curgraph->enlarge_edge_array_to(*cur_edges);
   int previous = 0;  // vertex number of the previous entry; none before the first
-  int next_edge = 0;
+  std::int16_t next_edge = 0;
   for (int k = 0; k < *cur_edges; ++k) {
     const auto vertex = require_int(f, "Error reading an integer from file.\n");
     if (!vertex) return false;

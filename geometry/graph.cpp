@@ -45,13 +45,14 @@ void close_slot(T** slots, int count, int index) {
 
 graph::graph() = default;
 
-graph::graph(int num_pts, int num_edges)
+graph::graph(std::int16_t num_pts, std::int16_t num_edges)
     : max_pts(static_cast<std::int16_t>(clamp_capacity(num_pts))),
       max_edges(static_cast<std::int16_t>(clamp_capacity(num_edges))),
       pts(new_slots<vector>(max_pts)),
       edges(new_slots<edge>(max_edges)) {}
 
-graph::graph(int num_pts, int num_edges, int maxpts, int maxedges)
+graph::graph(std::int16_t num_pts, std::int16_t num_edges, std::int16_t maxpts,
+             std::int16_t maxedges)
     : max_pts(static_cast<std::int16_t>(clamp_capacity(maxpts))),
       max_edges(static_cast<std::int16_t>(clamp_capacity(maxedges))),
       pts(new_slots<vector>(max_pts)),
@@ -64,14 +65,14 @@ graph::graph(graph& copy)
     : colored(copy.colored),
       Tx(copy.Tx),
       Ty(copy.Ty),
-      numpts(static_cast<std::int16_t>(copy.Numpts())),
-      numedges(static_cast<std::int16_t>(copy.Numedges())),
-      max_pts(static_cast<std::int16_t>(copy.Max_pts())),
-      max_edges(static_cast<std::int16_t>(copy.Max_edges())),
+      numpts(copy.Numpts()),
+      numedges(copy.Numedges()),
+      max_pts(copy.Max_pts()),
+      max_edges(copy.Max_edges()),
       pts(new_slots<vector>(max_pts)),
       edges(new_slots<edge>(max_edges)) {
-  for (int i = 0; i < numpts; ++i) pts[i] = new vector(copy[i]);
-  for (int i = 0; i < numedges; ++i) {
+  for (std::int16_t i = 0; i < numpts; ++i) pts[i] = new vector(copy[i]);
+  for (std::int16_t i = 0; i < numedges; ++i) {
     const edge& e = copy.edge_array(i);
     edges[i] = new edge{e.from, e.to, e.color};
   }
@@ -159,15 +160,16 @@ void graph::Draw() {
   }
 }
 
-int graph::Replace_edge_component(int numargs, int old, int replace, ...) {
+std::int16_t graph::Replace_edge_component(std::int16_t numargs, std::int16_t old,
+                                           std::int16_t replace, ...) {
   (void)old;
   if (numargs < 1) return 0;
-  std::vector<int> values(static_cast<std::size_t>(numargs - 1));
+  std::vector<int> values(static_cast<std::size_t>(numargs - 1));  // promoted ints
   va_list args;
   va_start(args, replace);
   for (int& v : values) v = va_arg(args, int);
   va_end(args);
-  int result = 0;
+  std::int16_t result = 0;
   for (int i = 0; i < numedges; ++i) {
     edge* e = edges[i];
     if (e == nullptr) continue;
@@ -184,7 +186,7 @@ int graph::Replace_edge_component(int numargs, int old, int replace, ...) {
   return result;
 }
 
-void graph::Insert_pt(vector* ptr, int index) {
+void graph::Insert_pt(vector* ptr, std::int16_t index) {
   WIREKIT_CHECK((index >=0)&&(index<max_pts));
   WIREKIT_CHECK(index<=numpts);
   WIREKIT_CHECK(numpts<max_pts);
@@ -193,13 +195,13 @@ void graph::Insert_pt(vector* ptr, int index) {
   ++numpts;
 }
 
-void graph::Delete_pt(int index) {
+void graph::Delete_pt(std::int16_t index) {
   WIREKIT_CHECK((index >=0)&& (index <numpts));
   close_slot(pts, numpts, index);
   --numpts;
 }
 
-vector* graph::Replace_pt(int index, vector* ptr) {
+vector* graph::Replace_pt(std::int16_t index, vector* ptr) {
   WIREKIT_CHECK((index >=0)&&(index < numpts));
   vector* old = pts[index];
   pts[index] = ptr;
@@ -213,7 +215,7 @@ void graph::Add_pt(vector* ptr) {
   ++numpts;
 }
 
-void graph::Insert_edge(edge* ptr, int index) {
+void graph::Insert_edge(edge* ptr, std::int16_t index) {
   WIREKIT_CHECK((index >= 0) && (index < max_edges));
   WIREKIT_CHECK(index<=numedges);
   WIREKIT_CHECK(numedges<max_edges);
@@ -222,7 +224,7 @@ void graph::Insert_edge(edge* ptr, int index) {
   ++numedges;
 }
 
-void graph::Delete_edge(int index) {
+void graph::Delete_edge(std::int16_t index) {
   WIREKIT_CHECK((index >=0) && (index < numedges));
   close_slot(edges, numedges, index);
   --numedges;
@@ -272,20 +274,20 @@ bool graph::regrow_edges(int capacity) {
   });
 }
 
-int graph::enlarge_vertex_array_by(int enlargement) {
+std::int16_t graph::enlarge_vertex_array_by(std::int16_t enlargement) {
   return regrow_vertices(max_pts + enlargement) ? 1 : 0;
 }
 
-int graph::enlarge_vertex_array_to(int new_size) {
+std::int16_t graph::enlarge_vertex_array_to(std::int16_t new_size) {
   WIREKIT_CHECK(new_size > max_pts);
   return regrow_vertices(new_size) ? 1 : 0;
 }
 
-int graph::enlarge_edge_array_by(int enlargement) {
+std::int16_t graph::enlarge_edge_array_by(std::int16_t enlargement) {
   return regrow_edges(max_edges + enlargement) ? 1 : 0;
 }
 
-int graph::enlarge_edge_array_to(int new_size) {
+std::int16_t graph::enlarge_edge_array_to(std::int16_t new_size) {
   WIREKIT_CHECK(new_size > max_edges);
   if (!regrow_edges(new_size)) {
 #pragma GCC diagnostic push

@@ -36,12 +36,12 @@ class graph {
 
   graph();
   // An empty graph with room; negative capacities count as 0.
-  graph(int num_pts, int num_edges);
+  graph(std::int16_t num_pts, std::int16_t num_edges);
   graph(graph& copy);          // deep copy, capacities included; initialized 1
   graph(const polygon& copy);  // the closed outline 0->1, ..., (n-1)->0; initialized 1
   // Counts and capacities as given (counts held within 0 and the capacity); the slots below
   // the counts start empty, to be filled with Replace_pt and by hand.
-  graph(int num_pts, int num_edges, int maxpts, int maxedges);
+  graph(std::int16_t num_pts, std::int16_t num_edges, std::int16_t maxpts, std::int16_t maxedges);
   graph& operator=(const graph&) = delete;
   ~graph();
 
@@ -53,34 +53,35 @@ class graph {
 
   // Renumbers edge ends by the pairs in the numargs - 1 ints after `replace` (old and replace
   // themselves are not read). Returns 1 if any end changed.
-  int Replace_edge_component(int numargs, int old, int replace, ...);
+  std::int16_t Replace_edge_component(std::int16_t numargs, std::int16_t old, std::int16_t replace,
+                                      ...);
   // Puts the vertex at `index`, moving the vertices from there on up by one: index must be
   // within the capacity and at most numpts, and the array must have room.
-  void Insert_pt(vector* ptr, int index);
-  void Delete_pt(int index);
-  vector* Replace_pt(int index, vector* ptr);  // gives the old vertex back to the caller
+  void Insert_pt(vector* ptr, std::int16_t index);
+  void Delete_pt(std::int16_t index);
+  vector* Replace_pt(std::int16_t index, vector* ptr);  // gives the old vertex back to the caller
   void Add_pt(vector* ptr);                    // grows by one slot when full
-  void Insert_edge(edge* ptr, int index);      // as Insert_pt, for edges
-  void Delete_edge(int index);
+  void Insert_edge(edge* ptr, std::int16_t index);      // as Insert_pt, for edges
+  void Delete_edge(std::int16_t index);
   void Add_edge(edge* new_edge);
   // Growth: 1 on success; 0 when the memory cannot be had or the new capacity would not hold
   // the elements in use (or exceeds 32,767), the graph then unchanged.
-  int enlarge_vertex_array_by(int enlargement);
-  int enlarge_vertex_array_to(int new_size);
-  int enlarge_edge_array_by(int enlargement);
-  int enlarge_edge_array_to(int new_size);
+  std::int16_t enlarge_vertex_array_by(std::int16_t enlargement);
+  std::int16_t enlarge_vertex_array_to(std::int16_t new_size);
+  std::int16_t enlarge_edge_array_by(std::int16_t enlargement);
+  std::int16_t enlarge_edge_array_to(std::int16_t new_size);
 
-  int Numpts() const { return numpts; }
-  int Numedges() const { return numedges; }
-  int Max_pts() const { return max_pts; }
-  int Max_edges() const { return max_edges; }
-  vector& pt_array(int index) { return (*this)[index]; }
-  vector& operator[](int index) {
+  std::int16_t Numpts() const { return numpts; }
+  std::int16_t Numedges() const { return numedges; }
+  std::int16_t Max_pts() const { return max_pts; }
+  std::int16_t Max_edges() const { return max_edges; }
+  vector& pt_array(std::int16_t index) { return (*this)[index]; }
+  vector& operator[](std::int16_t index) {
     WIREKIT_CHECK((index>=0)&&(index<numpts));
     WIREKIT_CHECK(pts[index] != NULL);
     return *pts[index];
   }
-  edge& edge_array(int index) {
+  edge& edge_array(std::int16_t index) {
     WIREKIT_CHECK((index>=0)&&(index<numedges));
     WIREKIT_CHECK(edges[index] != NULL);
     return *edges[index];

@@ -32,7 +32,7 @@ class matrix {
   float mat4x4[4][4];  // [row][col]
 
   matrix();                           // all zero
-  explicit matrix(const float (*array)[4]);
+  matrix(const float (*array)[4]);
   matrix(const matrix& m);
 
   // Builders overwrite all sixteen elements and return this matrix.

@@ -21,7 +21,7 @@ class point {
 
   point() = default;
   point(const point& p) : id(p.id), rep(p.rep) {}  // coordinates and id; never linked
-  explicit point(const vector& v) : rep(v) {}
+  point(const vector& v) : rep(v) {}
   point(float x1, float y1, float z1, float W1) : rep(x1, y1, z1, W1) {}
   point(float x1, float y1, float z1, float W1, point* pt) : rep(x1, y1, z1, W1), next(pt) {}
 

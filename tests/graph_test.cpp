@@ -60,7 +60,7 @@ TEST(GraphStorage, InsertFillsInOrderAndInsertsBelowTheCountLikeAnArray) {
   g.Insert_pt(new vector(2, 0, 0, 1), 1);
   g.Insert_pt(new vector(1, 0, 0, 1), 1);  // below the count: the later ones move up
   EXPECT_EQ(g.Numpts(), 3);
-  for (int i = 0; i < 3; ++i) EXPECT_EQ(g[i][0], float(i));
+  for (std::int16_t i = 0; i < 3; ++i) EXPECT_EQ(g[i][0], float(i));
   g.Insert_edge(E_(0, 1), 0);
   g.Insert_edge(E_(1, 2), 0);
   EXPECT_EQ(edges_of(g), (std::vector<E>{{1, 2, 0}, {0, 1, 0}}));
@@ -131,7 +131,7 @@ TEST(GraphStorage, GrowthKeepsEverythingAndRefusesWhatCannotHold) {
   vector* before = g.pts[0];
   EXPECT_EQ(g.enlarge_vertex_array_by(-4), 0);  // 1 slot cannot hold 2 vertices
   EXPECT_EQ(g.enlarge_edge_array_by(-7), 0);
-  EXPECT_EQ(g.enlarge_vertex_array_by(40000), 0);  // past the 16-bit capacity
+  EXPECT_EQ(g.enlarge_vertex_array_by(32767), 0);  // past the 16-bit capacity
   EXPECT_EQ(g.Max_pts(), 5);
   EXPECT_EQ(g.pts[0], before);
   EXPECT_EQ(g.enlarge_vertex_array_by(-3), 1);  // down to exactly the count
@@ -324,7 +324,7 @@ TEST(Grid, TwentyByTwentyLatticeAndOneEdgePerRow) {
   EXPECT_TRUE(g[19] == vector(-100, 90, 1, 1));
   EXPECT_TRUE(g[20] == vector(-90, -100, 1, 1));
   EXPECT_TRUE(g[399] == vector(90, 90, 1, 1));
-  for (int i = 0; i < 400; ++i) {
+  for (std::int16_t i = 0; i < 400; ++i) {
     EXPECT_EQ(g[i][2], 1.0f);
     EXPECT_EQ(g[i][3], 1.0f);
   }

@@ -45,7 +45,7 @@ inline std::ostream& operator<<(std::ostream& os, const EdgeRow& e) {
 
 inline std::vector<EdgeRow> edges_of(graph& g) {
   std::vector<EdgeRow> out;
-  for (int i = 0; i < g.Numedges(); ++i) {
+  for (std::int16_t i = 0; i < g.Numedges(); ++i) {
     const edge& e = g.edge_array(i);
     out.push_back({e.from, e.to, e.color});
   }
