@@ -160,8 +160,7 @@ void graph::Draw() {
   }
 }
 
-std::int16_t graph::Replace_edge_component(std::int16_t numargs, std::int16_t old,
-                                           std::int16_t replace, ...) {
+std::int16_t graph::Replace_edge_component(int numargs, int old, int replace, ...) {
   (void)old;
   if (numargs < 1) return 0;
   std::vector<int> values(static_cast<std::size_t>(numargs - 1));  // promoted ints

@@ -53,8 +53,8 @@ class graph {
 
   // Renumbers edge ends by the pairs in the numargs - 1 ints after `replace` (old and replace
   // themselves are not read). Returns 1 if any end changed.
-  std::int16_t Replace_edge_component(std::int16_t numargs, std::int16_t old, std::int16_t replace,
-                                      ...);
+  // The three named values are int: the last before "..." must not be a promoted type.
+  std::int16_t Replace_edge_component(int numargs, int old, int replace, ...);
   // Puts the vertex at `index`, moving the vertices from there on up by one: index must be
   // within the capacity and at most numpts, and the array must have room.
   void Insert_pt(vector* ptr, std::int16_t index);
