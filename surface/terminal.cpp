@@ -21,9 +21,12 @@ namespace {
 
 // What the restore needs, kept where a signal handler can reach it.
 termios saved_termios;
+termios raw_termios;
 volatile sig_atomic_t termios_saved = 0;
 volatile sig_atomic_t screen_taken = 0;
-volatile sig_atomic_t resized = 0;
+volatile sig_atomic_t resized = 0;      // the picture must be sent again, whole
+volatile sig_atomic_t have_raw = 0;     // raw_termios holds the program's settings
+constexpr char enter_sequence[] = "\x1b[?1049h\x1b[?25l\x1b[2J";
 constexpr char leave_sequence[] = "\x1b[0m\x1b[?25h\x1b[?1049l";
 
 void write_all(const char* data, std::size_t size) {
@@ -56,6 +59,33 @@ void on_fatal_signal(int sig) {
 
 void on_resize(int) { resized = 1; }
 
+// Async-signal-safe: takes the screen and raw mode again, as after open.
+void take_terminal() {
+  if (have_raw && tcsetattr(STDIN_FILENO, TCSAFLUSH, &raw_termios) == 0) termios_saved = 1;
+  write_all(enter_sequence, sizeof enter_sequence - 1);
+  screen_taken = 1;
+  resized = 1;
+}
+
+// Ctrl-Z: the shell gets its terminal back while the program is stopped, and the program
+// takes it again when it goes on.
+void on_suspend(int) {
+  const int had_screen = screen_taken;
+  restore_terminal();
+  signal(SIGTSTP, SIG_DFL);
+  sigset_t tstp;
+  sigemptyset(&tstp);
+  sigaddset(&tstp, SIGTSTP);
+  sigprocmask(SIG_UNBLOCK, &tstp, nullptr);  // it is blocked while its handler runs
+  raise(SIGTSTP);  // stops here until SIGCONT
+  struct sigaction sa;
+  std::memset(&sa, 0, sizeof sa);
+  sa.sa_handler = on_suspend;
+  sigemptyset(&sa.sa_mask);
+  sigaction(SIGTSTP, &sa, nullptr);
+  if (had_screen) take_terminal();
+}
+
 void install_handlers() {
   static bool installed = false;
   if (installed) return;
@@ -69,6 +99,8 @@ void install_handlers() {
   for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaction(sig, &sa, nullptr);
   sa.sa_handler = on_resize;
   sigaction(SIGWINCH, &sa, nullptr);
+  sa.sa_handler = on_suspend;
+  sigaction(SIGTSTP, &sa, nullptr);
 }
 
 TerminalFrame::Size terminal_size() {
@@ -142,12 +174,10 @@ class Terminal final : public Backend {
       raw.c_iflag &= ~static_cast<tcflag_t>(IXON | ICRNL);
       raw.c_cc[VMIN] = 1;
       raw.c_cc[VTIME] = 0;
-      termios_saved = 1;
-      tcsetattr(STDIN_FILENO, TCSAFLUSH, &raw);
+      raw_termios = raw;
+      have_raw = 1;
     }
-    screen_taken = 1;
-    const char enter[] = "\x1b[?1049h\x1b[?25l\x1b[2J";
-    write_all(enter, sizeof enter - 1);
+    take_terminal();
     return true;
   }
 
@@ -156,6 +186,7 @@ class Terminal final : public Backend {
   void present(const Screen& screen) override {
     last_ = &screen;
     out_.clear();
+    if (resized) frame_.invalidate();  // resized, or the terminal was away: send it all
     resized = 0;
     frame_.encode(screen, terminal_size(), out_);
     write_all(out_.data(), out_.size());
@@ -184,7 +215,10 @@ class Terminal final : public Backend {
       i += parse_key(buf + i, static_cast<std::size_t>(n) - i, keys);
   }
 
-  void close() override { restore_terminal(); }
+  void close() override {
+    have_raw = 0;
+    restore_terminal();
+  }
   bool shows_drawing() const override { return true; }
 
  private:

@@ -170,6 +170,40 @@ TEST_F(Terminal, PictureFollowsAResizeWhileTheProgramWaits) {
   EXPECT_EQ(run.status(10), 0);
 }
 
+// Ctrl-Z in an interactive shell: the shell gets a normal terminal while the program is
+// stopped; after fg the picture is back and a key still ends the program.
+TEST_F(Terminal, SuspendGivesTheTerminalBackAndResumeTakesItAgain) {
+  const auto dir = wirekit::test::fresh_dir("tmux-suspend");
+  const std::string tmux = "tmux -L wirekit-" + std::to_string(getpid()) + "-suspend";
+  shell(tmux + " new-session -d -x 200 -y 60 'bash --norc --noprofile -i'");
+  auto capture = [&] { return shell(tmux + " capture-pane -p -e -t 0"); };
+  auto wait_for = [&](const std::string& text) {
+    for (int i = 0; i < 200; ++i) {
+      if (capture().find(text) != std::string::npos) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+  };
+  const std::string d = dir.string();
+  shell(tmux + " send-keys -t 0 'stty -g > " + d + "/before; env -u DISPLAY WIREKIT_SURFACE=terminal " PALRAMP_PATH "' Enter");
+  EXPECT_TRUE(wait_for(";2;0;32;0m"));
+  shell(tmux + " send-keys -t 0 C-z");
+  EXPECT_TRUE(wait_for("Stopped"));
+  shell(tmux + " send-keys -t 0 'stty -g > " + d + "/stopped; echo saved' Enter");
+  EXPECT_TRUE(wait_for("saved\n"));
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  shell(tmux + " send-keys -t 0 fg Enter");
+  EXPECT_TRUE(wait_for(";2;0;32;0m"));
+  shell(tmux + " send-keys -t 0 x");
+  shell(tmux + " send-keys -t 0 'echo \"status $?\"' Enter");
+  EXPECT_TRUE(wait_for("status 0")) << capture();
+  shell(tmux + " kill-server");
+  // While stopped, the settings were those of a shell, not raw mode.
+  const std::string stopped = slurp(dir / "stopped");
+  EXPECT_FALSE(stopped.empty());
+  EXPECT_EQ(stopped, slurp(dir / "before")) << "not the shell's own settings while stopped";
+}
+
 TEST_F(Terminal, KeysArriveAsConsoleCodes) {
   TmuxRun run(PROBE_PATH, "", "keys");
   ASSERT_TRUE(run.wait_for({";2;255;255;255m"}, 20));
