@@ -1,6 +1,7 @@
 // Pacing of drawing against the real clock, and the 60 Hz limit on presents.
 #include "surface/pacer.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -35,18 +36,22 @@ std::optional<double> Pacer::parse_speed(std::string_view text) {
 }
 
 void Pacer::present_if_due(Backend& backend, const Screen& screen, clock::time_point now) {
-  if (now - last_present_ < frame_interval) return;
-  last_present_ = now;
-  if (shown_generation(screen) == presented_generation_) return;
-  presented_generation_ = shown_generation(screen);
-  backend.present(screen);
+  if (now < next_present_) return;
+  present(backend, screen, now);
 }
 
-void Pacer::flush(Backend& backend, const Screen& screen) {
-  last_present_ = clock::now();
+void Pacer::flush(Backend& backend, const Screen& screen) { present(backend, screen, clock::now()); }
+
+// A present that is slow (a loaded machine, a sanitizer build, a busy terminal) holds the next
+// one back by as long as it took, so presenting never takes more than about half the time and
+// drawing still moves on; otherwise every drawing call would present and drawing would crawl.
+void Pacer::present(Backend& backend, const Screen& screen, clock::time_point now) {
+  next_present_ = now + frame_interval;
   if (shown_generation(screen) == presented_generation_) return;
   presented_generation_ = shown_generation(screen);
   backend.present(screen);
+  const auto end = clock::now();
+  next_present_ = std::max(next_present_, end + (end - now));
 }
 
 void Pacer::drew(std::size_t pixels, Backend& backend, const Screen& screen, KeyQueue& keys) {

@@ -32,12 +32,13 @@ class Pacer {
 
  private:
   void present_if_due(Backend& backend, const Screen& screen, clock::time_point now);
+  void present(Backend& backend, const Screen& screen, clock::time_point now);
 
   double speed_;
   bool started_ = false;
   clock::time_point origin_{};
   double ahead_ = 0;  // emulated seconds of drawing since origin_
-  clock::time_point last_present_{};
+  clock::time_point next_present_{};  // no present before this
   std::uint64_t presented_generation_ = ~std::uint64_t{0};
 };
 

@@ -15,7 +15,7 @@ using wirekit::surface::KeyQueue;
 using wirekit::surface::Pacer;
 using wirekit::surface::Screen;
 
-class CountingBackend final : public Backend {
+class CountingBackend : public Backend {
  public:
   int presents = 0;
   int waits = 0;
@@ -57,6 +57,33 @@ TEST(Pacer, DrawingWaitsForItsEmulatedTimeAndPresentsAtMostSixtyTimesASecond) {
   EXPECT_GT(backend.waits, 0);
   EXPECT_GE(backend.presents, 1);
   EXPECT_LE(backend.presents, int(elapsed * 60) + 2);
+}
+
+// A present that takes longer than a frame (a loaded machine, a sanitizer build, a terminal that
+// reads slowly) must not be repeated on every drawing call: drawing 100,000 pixels at 400,000 a
+// second still ends in about its emulated quarter second plus presents that take at most about
+// half the time.
+TEST(Pacer, SlowPresentsAreSpacedOutSoDrawingKeepsItsPace) {
+  struct SlowBackend final : CountingBackend {
+    void present(const Screen& s) override {
+      CountingBackend::present(s);
+      std::this_thread::sleep_for(std::chrono::milliseconds(40));
+    }
+  };
+  Screen screen;
+  SlowBackend backend;
+  KeyQueue keys;
+  Pacer pacer(400000);
+  const auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < 500; ++i) {
+    screen.line(0, i % 480, 199, i % 480);
+    pacer.drew(200, backend, screen, keys);
+  }
+  const double elapsed =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  EXPECT_LT(elapsed, 1.5);
+  EXPECT_GE(backend.presents, 2);
+  EXPECT_LE(backend.presents * 0.040, elapsed * 0.6 + 0.040);
 }
 
 TEST(Pacer, MaxSpeedNeverWaitsAndUnchangedScreensAreNotPresentedAgain) {

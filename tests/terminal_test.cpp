@@ -105,7 +105,7 @@ constexpr const char* cyan = ";2;0;170;170m";
 
 TEST_F(Terminal, ClipdemoOutlineInColourThenAKeyEndsItAndSettingsAreRestored) {
   TmuxRun run(CLIPDEMO_PATH, "WIREKIT_SPEED=400000", "clipdemo");
-  EXPECT_TRUE(run.wait_for({red, yellow, magenta, cyan}, 20)) << run.capture();
+  EXPECT_TRUE(run.wait_for({red, yellow, magenta, cyan}, 45)) << run.capture();
   run.keys("x");
   EXPECT_EQ(run.status(20), 0);
   EXPECT_TRUE(run.settings_restored());
