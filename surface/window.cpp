@@ -54,9 +54,11 @@ class Window final : public Backend {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail(error);
     video_ = true;
     const int f = default_factor();
+    // Hidden until the renderer exists: an OpenGL renderer makes SDL destroy and re-create the
+    // window, which would otherwise appear, vanish and appear again under a new id.
     window_ = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                Screen::width * f, Screen::height * f,
-                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
     if (window_ == nullptr) return fail(error);
     SDL_SetWindowMinimumSize(window_, Screen::width / 4, Screen::height / 4);
     renderer_ = SDL_CreateRenderer(window_, -1, 0);
@@ -65,6 +67,7 @@ class Window final : public Backend {
     texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING,
                                  Screen::width, Screen::height);
     if (texture_ == nullptr) return fail(error);
+    SDL_ShowWindow(window_);
     SDL_StartTextInput();
     frame_.assign(Screen::rgb_bytes, 0);
     shown_.assign(Screen::rgb_bytes, 0);
