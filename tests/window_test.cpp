@@ -28,47 +28,39 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using wirekit::surface::Rgb8;
 
-// An X server of the test's own, on a display number drawn from the process id, so that
-// tests running side by side each get their own; a number in use is passed over.
+// An X server of the test's own. Xvfb picks a free display number itself and reports it on a
+// pipe (-displayfd), so tests running side by side never share or race for a number.
 class Xvfb {
  public:
-  Xvfb() {
-    for (int attempt = 0; attempt < 8 && display_ == nullptr; ++attempt) {
-      const int number = 100 + (static_cast<int>(getpid()) * 7 + attempt * 131) % 900;
-      start(number);
-    }
-  }
+  Xvfb() { start(); }
   ~Xvfb() { stop(); }
   Display* display() const { return display_; }
   const std::string& name() const { return name_; }
 
  private:
-  void start(int number) {
-    char display[16];
-    std::snprintf(display, sizeof display, ":%d", number);
+  void start() {
+    int fds[2];
+    if (pipe(fds) != 0) return;
+    const std::string fd = std::to_string(fds[1]);
     pid_ = fork();
     if (pid_ == 0) {
+      close(fds[0]);
       const int devnull = open("/dev/null", O_WRONLY);
       dup2(devnull, 1);
       dup2(devnull, 2);
-      execlp("Xvfb", "Xvfb", display, "-screen", "0", "1600x1200x24", "-nolisten", "tcp",
-             static_cast<char*>(nullptr));
+      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1600x1200x24",
+             "-nolisten", "tcp", static_cast<char*>(nullptr));
       _exit(127);
     }
-    // Wait for it to accept connections; an Xvfb that ends has found the number taken.
-    for (int tries = 0; tries < 100; ++tries) {
-      if (waitpid(pid_, nullptr, WNOHANG) == pid_) {
-        pid_ = -1;
-        return;
-      }
-      display_ = XOpenDisplay(display);
-      if (display_ != nullptr) {
-        name_ = display;
-        return;
-      }
-      usleep(50000);
-    }
-    stop();
+    close(fds[1]);
+    std::string number;
+    char c;
+    while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+    close(fds[0]);
+    if (number.empty()) return stop();
+    name_ = ":" + number;
+    display_ = XOpenDisplay(name_.c_str());
+    if (display_ == nullptr) stop();
   }
   void stop() {
     if (display_) XCloseDisplay(display_);
