@@ -167,15 +167,18 @@ bool read_coordinate(std::FILE* f, float& out) {
   return true;
 }
 
-// An integer that reading goes on without: its message, and 0, when it cannot be read.
-std::int16_t read_int_or_report(std::FILE* f, const char* ok_format, const char* error) {
+// An integer, or its error message when it cannot be read.
+std::optional<std::int16_t> require_int(std::FILE* f, const char* error) {
   const auto v = read_int(f);
-  if (!v) {
-    std::printf("%s", error);
-    return 0;
-  }
-  std::printf(ok_format, *v);
-  return *v;
+  if (!v) std::printf("%s", error);
+  return v;
+}
+
+// An integer that reading goes on without: reported as read, or its message and 0.
+std::int16_t read_int_or_report(std::FILE* f, const char* ok_format, const char* error) {
+  const auto v = require_int(f, error);
+  if (v) std::printf(ok_format, *v);
+  return v.value_or(0);
 }
 
 bool read_poly_block(std::FILE* filehandle, polygon* curpoly) {
@@ -195,13 +198,6 @@ bool read_poly_block(std::FILE* filehandle, polygon* curpoly) {
       filehandle, " y screen offset : %i \n", " error reading y-screen offset (int) from file.");
   curpoly->Ty = static_cast<float>(PolyTy);
   return true;
-}
-
-// An integer the graph file must hold; its message when it cannot be read.
-std::optional<std::int16_t> require_int(std::FILE* f, const char* error) {
-  const auto v = read_int(f);
-  if (!v) std::printf("%s", error);
-  return v;
 }
 
 }  // namespace

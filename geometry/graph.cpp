@@ -2,6 +2,7 @@
 // integer perspective and drawing.
 #include "geometry/graph.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <new>
 #include <vector>
@@ -16,10 +17,8 @@ namespace {
 
 constexpr int max_capacity = 32767;
 
-int clamp_count(int count, int capacity) { return count < 0 ? 0 : (count > capacity ? capacity : count); }
-int clamp_capacity(int capacity) {
-  return capacity < 0 ? 0 : (capacity > max_capacity ? max_capacity : capacity);
-}
+int clamp_count(int count, int capacity) { return std::clamp(count, 0, capacity); }
+int clamp_capacity(int capacity) { return std::clamp(capacity, 0, max_capacity); }
 
 // A pointer array of `n` empty slots.
 template <class T>

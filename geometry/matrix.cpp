@@ -105,10 +105,7 @@ matrix& matrix::Project(float d) {
   return rows({{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 0, inv}, {0, 0, 0, 1}});
 }
 
-void matrix::operator=(const matrix& m) {
-  for (int i = 0; i < 4; ++i)
-    for (int j = 0; j < 4; ++j) mat4x4[i][j] = m.mat4x4[i][j];
-}
+void matrix::operator=(const matrix& m) { rows(m.mat4x4); }
 
 std::int16_t matrix::operator==(const matrix& m) const {
   std::int16_t equal = 1;

@@ -17,10 +17,10 @@ class vector {
 
   vector();                                   // (0, 0, 0, 1)
   vector(float x, float y, float z, float mag);
-  vector(const vector& v);
+  vector(const vector& v) = default;
   vector operator*(const matrix& m) const;    // row vector times matrix
   float operator*(const vector& v) const;     // four-term dot product, weights included
-  vector& operator=(const vector& v);
+  vector& operator=(const vector& v) = default;
   float& operator[](std::int16_t i) { return coords[i]; }        // unchecked: 0 to 3
   float operator[](std::int16_t i) const { return coords[i]; }
   std::int16_t operator==(const vector& v) const;  // exact, component by component
@@ -33,7 +33,7 @@ class matrix {
 
   matrix();                           // all zero
   matrix(const float (*array)[4]);
-  matrix(const matrix& m);
+  matrix(const matrix& m) = default;
 
   // Builders overwrite all sixteen elements and return this matrix.
   matrix& Identity();
@@ -74,11 +74,6 @@ inline vector vector::operator*(const matrix& m) const {
 
 inline matrix::matrix() : mat4x4{} {}
 
-inline matrix::matrix(const matrix& m) : mat4x4{} {
-  for (int i = 0; i < 4; ++i)
-    for (int j = 0; j < 4; ++j) mat4x4[i][j] = m.mat4x4[i][j];
-}
-
 // x(i, j) = ((a(i,0) m(0,j) + a(i,1) m(1,j)) + a(i,2) m(2,j)) + a(i,3) m(3,j), rounded to float
 // after every step.
 inline matrix matrix::operator*(const matrix& m) const {
@@ -95,11 +90,5 @@ inline matrix matrix::operator*(const matrix& m) const {
 
 inline vector::vector() : coords{0, 0, 0, 1} {}
 inline vector::vector(float x, float y, float z, float mag) : coords{x, y, z, mag} {}
-inline vector::vector(const vector& v)
-    : coords{v.coords[0], v.coords[1], v.coords[2], v.coords[3]} {}
-inline vector& vector::operator=(const vector& v) {
-  for (int i = 0; i < 4; ++i) coords[i] = v.coords[i];
-  return *this;
-}
 
 }  // namespace wirekit

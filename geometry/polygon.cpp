@@ -6,6 +6,21 @@
 #include "surface/graphics.h"
 
 namespace wirekit {
+namespace {
+
+// Whether (x, y) lies strictly on the inner side of the boundary with this code through
+// (bx, by); a point on the boundary is outside.
+BOOLEAN inner_side(std::uint8_t code, float bx, float by, float x, float y) {
+  switch (code) {
+    case TOP: return by < y;
+    case BOTTOM: return by > y;
+    case LEFT: return bx < x;
+    case RIGHT: return bx > x;
+    default: return 0;
+  }
+}
+
+}  // namespace
 
 polygon::polygon() = default;
 
@@ -116,21 +131,12 @@ void polygon::Apply_and_Draw(const matrix& m) {
 }
 
 BOOLEAN polygon::Inside(const point& testpoint, const ClipLine& clipBoundary) {
-  BOOLEAN retval = 0;
-  const float x = testpoint.x() + Tx;
-  const float y = testpoint.y() + Ty;
   WIREKIT_CHECK((clipBoundary.clipExtreme==TOP)||(clipBoundary.clipExtreme==BOTTOM)||
                 (clipBoundary.clipExtreme==LEFT)||(clipBoundary.clipExtreme==RIGHT));
-  // p0 is not const: read the position through a copy of the boundary's first endpoint.
-  const float bx = clipBoundary.endpoint0.coords[0], by = clipBoundary.endpoint0.coords[1];
-  switch (clipBoundary.clipExtreme) {
-    case TOP: retval = by < y; break;
-    case BOTTOM: retval = by > y; break;
-    case LEFT: retval = bx < x; break;
-    case RIGHT: retval = bx > x; break;
-    default: break;
-  }
-  return retval;
+  // p0 is not const: the position is read from the boundary's first endpoint directly.
+  const vector& p0 = clipBoundary.endpoint0;
+  return inner_side(clipBoundary.clipExtreme, p0.coords[0], p0.coords[1], testpoint.x() + Tx,
+                    testpoint.y() + Ty);
 }
 
 // Computed where Inside judges, at (x + Tx, y + Ty), and stored back in the polygon's own
@@ -196,15 +202,7 @@ void polygon::clip_pass(point* Inpoly, const point* in_last, const ClipLine& cli
   const float tx = Tx, ty = Ty;
   const std::uint8_t code = clipBoundary.clipExtreme;
   const float bx = clipBoundary.endpoint0.coords[0], by = clipBoundary.endpoint0.coords[1];
-  auto inside = [=](const point& v) -> BOOLEAN {
-    const float x = v.x() + tx, y = v.y() + ty;
-    switch (code) {
-      case TOP: return by < y;
-      case BOTTOM: return by > y;
-      case LEFT: return bx < x;
-      default: return bx > x;  // RIGHT: Inside has checked the code
-    }
-  };
+  auto inside = [=](const point& v) { return inner_side(code, bx, by, v.x() + tx, v.y() + ty); };
   point p;
   for (point* cursor = Inpoly; cursor != nullptr;) {
     p = *cursor;

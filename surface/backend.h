@@ -7,6 +7,8 @@
 #include <span>
 #include <string>
 
+#include "surface/keys.h"
+
 namespace wirekit::surface {
 
 class Screen;
@@ -15,13 +17,12 @@ class Screen;
 // Esc is always waiting, so that every program can end.
 class KeyQueue {
  public:
-  static constexpr int esc = 27;
   void push(int key) { keys_.push_back(key); }
   void end() { ended_ = true; }
   bool waiting() const { return ended_ || !keys_.empty(); }
   bool ended() const { return ended_; }
   int take() {
-    if (keys_.empty()) return esc;
+    if (keys_.empty()) return keycode::esc;
     const int key = keys_.front();
     keys_.pop_front();
     return key;

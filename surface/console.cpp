@@ -7,6 +7,8 @@
 
 #include <cerrno>
 
+#include "surface/keys.h"
+
 namespace wirekit::surface {
 namespace {
 
@@ -52,7 +54,7 @@ void read_console(KeyQueue& keys, int timeout_ms) {
     if (n == 0 || (errno != EAGAIN && errno != EINTR)) keys.end();
     return;
   }
-  for (ssize_t i = 0; i < n; ++i) keys.push(buf[i] == '\n' ? 13 : buf[i]);
+  for (ssize_t i = 0; i < n; ++i) keys.push(buf[i] == '\n' ? keycode::enter : buf[i]);
 }
 
 }  // namespace wirekit::surface

@@ -14,21 +14,10 @@ class Headless final : public Backend {
   bool shows_drawing() const override { return false; }
 };
 
-bool always() { return true; }
-
 }  // namespace
 
 std::unique_ptr<Backend> open_headless(const char*, std::string*) {
   return std::make_unique<Headless>();
-}
-
-std::span<const BackendEntry> backends() {
-  static const BackendEntry table[] = {
-      {"window", window_available, open_window},
-      {"terminal", terminal_available, open_terminal},
-      {"headless", always, open_headless},
-  };
-  return table;
 }
 
 }  // namespace wirekit::surface

@@ -4,6 +4,8 @@
 #include <charconv>
 #include <limits>
 
+#include "surface/keys.h"
+
 namespace wirekit::surface {
 namespace {
 
@@ -23,9 +25,9 @@ bool all_digits(std::string_view s) {
 
 // A named key, or -1.
 int named_key(std::string_view s) {
-  if (s == "esc") return 27;
-  if (s == "enter") return 13;
-  if (s == "space") return 32;
+  if (s == "esc") return keycode::esc;
+  if (s == "enter") return keycode::enter;
+  if (s == "space") return ' ';
   return -1;
 }
 
@@ -62,7 +64,7 @@ bool KeyScript::kbhit() {
 
 int KeyScript::getch() {
   while (next_ < items_.size() && items_[next_].key < 0) ++next_;
-  if (next_ >= items_.size()) return esc;
+  if (next_ >= items_.size()) return keycode::esc;
   return items_[next_++].key;
 }
 

@@ -11,8 +11,6 @@ namespace wirekit::surface {
 
 class KeyScript {
  public:
-  static constexpr int esc = 27;
-
   // Items the parser cannot read are reported in `problems` and skipped.
   explicit KeyScript(std::string_view script, std::vector<std::string>* problems = nullptr);
 

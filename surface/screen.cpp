@@ -24,6 +24,11 @@ std::uint8_t widen(std::uint8_t level) {
   return static_cast<std::uint8_t>((level << 2) | (level >> 4));
 }
 
+// Offset of an on-screen pixel in the row-by-row pixel array.
+std::size_t offset(int x, int y) {
+  return static_cast<std::size_t>(y) * Screen::width + static_cast<std::size_t>(x);
+}
+
 bool on_screen(int x, int y) {
   return x >= 0 && x < Screen::width && y >= 0 && y < Screen::height;
 }
@@ -61,7 +66,7 @@ std::size_t Screen::line(int x0, int y0, int x1, int y1) {
   std::size_t visited = 0;
   for (;;) {
     if (inside || on_screen(x, y)) {
-      auto& p = pixels_[static_cast<std::size_t>(y) * width + static_cast<std::size_t>(x)];
+      auto& p = pixels_[offset(x, y)];
       p = xor_mode_ ? static_cast<std::uint8_t>(p ^ c) : c;
     }
     ++visited;
@@ -78,7 +83,7 @@ void Screen::put_pixel(int x, int y, int color) {
   x = static_cast<std::int16_t>(x);
   y = static_cast<std::int16_t>(y);
   if (!on_screen(x, y)) return;
-  pixels_[static_cast<std::size_t>(y) * width + static_cast<std::size_t>(x)] =
+  pixels_[offset(x, y)] =
       static_cast<std::uint8_t>(color & 15);
   ++generation_;
 }
@@ -113,7 +118,7 @@ void Screen::clear() {
 
 std::uint8_t Screen::pixel(int x, int y) const {
   if (!on_screen(x, y)) return 0;
-  return pixels_[static_cast<std::size_t>(y) * width + static_cast<std::size_t>(x)];
+  return pixels_[offset(x, y)];
 }
 
 int Screen::palette_register(int index) const {

@@ -127,7 +127,7 @@ bool Session::kbhit() {
 int Session::getch() {
   load_script();
   poll_events();
-  if (script_) return keys_.ended() ? KeyQueue::esc : script_->getch();
+  if (script_) return keys_.ended() ? keycode::esc : script_->getch();
   while (!keys_.waiting()) {
     if (backend_) backend_->pump(keys_, -1);
     else read_console(keys_, -1);

@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -23,13 +24,6 @@ std::string shell(const std::string& command) {
     pclose(p);
   }
   return out;
-}
-
-std::string slurp(const std::filesystem::path& path) {
-  std::ifstream in(path);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
 }
 
 // One program in its own tmux server, wrapped so that its exit status and the terminal's
@@ -55,32 +49,27 @@ class TmuxRun {
 
   // Waits until the capture holds every one of `needles`; false after `seconds`.
   bool wait_for(std::initializer_list<const char*> needles, double seconds) const {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (std::chrono::steady_clock::now() < until) {
+    return wirekit::test::wait_until(seconds, [&] {
       const std::string c = capture();
-      bool all = true;
-      for (const char* n : needles) all = all && c.find(n) != std::string::npos;
-      if (all) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    return false;
+      return std::all_of(needles.begin(), needles.end(),
+                         [&](const char* n) { return c.find(n) != std::string::npos; });
+    }, 100);
   }
 
   // The exit status once the program has ended, or -1 after `seconds`.
   int status(double seconds) const {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (std::chrono::steady_clock::now() < until) {
-      const std::string s = slurp(dir_ / "status");
-      if (!s.empty() && s.back() == '\n') return std::stoi(s);  // written last, and whole
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return -1;
+    std::string s;
+    const bool written = wirekit::test::wait_until(seconds, [&] {
+      s = wirekit::test::read_text(dir_ / "status");
+      return !s.empty() && s.back() == '\n';  // moved into place whole, once written
+    });
+    return written ? std::stoi(s) : -1;
   }
   bool settings_restored() const {
-    const std::string before = slurp(dir_ / "before");
-    return !before.empty() && before == slurp(dir_ / "after");
+    const std::string before = wirekit::test::read_text(dir_ / "before");
+    return !before.empty() && before == wirekit::test::read_text(dir_ / "after");
   }
-  int pid() const { return std::atoi(slurp(dir_ / "pid").c_str()); }
+  int pid() const { return std::atoi(wirekit::test::read_text(dir_ / "pid").c_str()); }
 
  private:
   std::filesystem::path dir_;
@@ -160,12 +149,9 @@ TEST_F(Terminal, PictureFollowsAResizeWhileTheProgramWaits) {
   ASSERT_TRUE(run.wait_for({";2;0;32;0m"}, 20));
   EXPECT_EQ(coloured_lines(run.capture()), 60);  // 160 x 120 pixels in 200 x 60 cells
   shell(run.tmux() + " resize-window -t 0 -x 80 -y 24");
-  bool shrunk = false;
-  for (int i = 0; i < 100 && !shrunk; ++i) {
-    shrunk = coloured_lines(run.capture()) == 24;  // 64 x 48 pixels in 80 x 24 cells
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  }
-  EXPECT_TRUE(shrunk) << run.capture();
+  // 64 x 48 pixels in 80 x 24 cells.
+  EXPECT_TRUE(wirekit::test::wait_until(10, [&] { return coloured_lines(run.capture()) == 24; }, 100))
+      << run.capture();
   run.keys("x");
   EXPECT_EQ(run.status(10), 0);
 }
@@ -178,11 +164,7 @@ TEST_F(Terminal, SuspendGivesTheTerminalBackAndResumeTakesItAgain) {
   shell(tmux + " new-session -d -x 200 -y 60 'bash --norc --noprofile -i'");
   auto capture = [&] { return shell(tmux + " capture-pane -p -e -t 0"); };
   auto wait_for = [&](const std::string& text) {
-    for (int i = 0; i < 200; ++i) {
-      if (capture().find(text) != std::string::npos) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return false;
+    return wirekit::test::wait_until(10, [&] { return capture().find(text) != std::string::npos; });
   };
   const std::string d = dir.string();
   shell(tmux + " send-keys -t 0 'stty -g > " + d + "/before; env -u DISPLAY WIREKIT_SURFACE=terminal " PALRAMP_PATH "' Enter");
@@ -199,9 +181,9 @@ TEST_F(Terminal, SuspendGivesTheTerminalBackAndResumeTakesItAgain) {
   EXPECT_TRUE(wait_for("status 0")) << capture();
   shell(tmux + " kill-server");
   // While stopped, the settings were those of a shell, not raw mode.
-  const std::string stopped = slurp(dir / "stopped");
+  const std::string stopped = wirekit::test::read_text(dir / "stopped");
   EXPECT_FALSE(stopped.empty());
-  EXPECT_EQ(stopped, slurp(dir / "before")) << "not the shell's own settings while stopped";
+  EXPECT_EQ(stopped, wirekit::test::read_text(dir / "before")) << "not the shell's own settings while stopped";
 }
 
 TEST_F(Terminal, KeysArriveAsConsoleCodes) {

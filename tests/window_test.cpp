@@ -9,7 +9,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -94,15 +93,12 @@ std::optional<Window> find_window(Display* d, Window w, const std::string& title
 }
 
 std::optional<Window> wait_for_window(Display* d, const std::string& title, double seconds) {
-  const auto until = Clock::now() + std::chrono::duration<double>(seconds);
-  while (Clock::now() < until) {
-    if (auto w = find_window(d, DefaultRootWindow(d), title)) {
-      XWindowAttributes a;
-      if (XGetWindowAttributes(d, *w, &a) && a.map_state == IsViewable) return w;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  return std::nullopt;
+  std::optional<Window> found;
+  return wirekit::test::wait_until(seconds, [&] {
+    found = find_window(d, DefaultRootWindow(d), title);
+    XWindowAttributes a;
+    return found && XGetWindowAttributes(d, *found, &a) && a.map_state == IsViewable;
+  }) ? found : std::nullopt;
 }
 
 // A screenshot of the window, read back as the 640x480 screen it shows: each screen pixel is
@@ -227,8 +223,7 @@ TEST_F(WindowBackend, ClipdemoShowsItsDotsAtTheWindowScaleAndClosingEndsIt) {
 long cpu_ticks(int pid) {
   char path[64];
   std::snprintf(path, sizeof path, "/proc/%d/stat", pid);
-  std::ifstream in(path);
-  std::string s((std::istreambuf_iterator<char>(in)), {});
+  const std::string s = wirekit::test::read_text(path);
   const auto close = s.rfind(')');
   if (close == std::string::npos) return -1;
   std::istringstream rest(s.substr(close + 2));
@@ -249,11 +244,10 @@ TEST_F(WindowBackend, PalrampWaitingForAKeyUsesAlmostNoCpuAndAKeyEndsIt) {
   ASSERT_TRUE(w);
   // The ramp is drawn at full speed; give a loaded machine time to show it.
   Shot s;
-  for (auto until = Clock::now() + std::chrono::seconds(20); Clock::now() < until;) {
+  wirekit::test::wait_until(20, [&] {
     s = screenshot(x_.display(), *w);
-    if (s.scale > 0 && s.at(600, 460) == (Rgb8{0, 32, 0})) break;
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  }
+    return s.scale > 0 && s.at(600, 460) == (Rgb8{0, 32, 0});
+  }, 100);
   ASSERT_EQ(s.scale, 2);
   EXPECT_EQ(s.at(10, 10), (Rgb8{4, 0, 0}));
   EXPECT_EQ(s.at(600, 460), (Rgb8{0, 32, 0}));
@@ -269,12 +263,8 @@ TEST_F(WindowBackend, PalrampWaitingForAKeyUsesAlmostNoCpuAndAKeyEndsIt) {
 
 // Waits until the program's output holds `text`.
 bool wait_output(wirekit::test::Child& child, const std::string& text, double seconds) {
-  const auto until = Clock::now() + std::chrono::duration<double>(seconds);
-  while (Clock::now() < until) {
-    if (child.output().find(text) != std::string::npos) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  return false;
+  return wirekit::test::wait_until(seconds,
+                                   [&] { return child.output().find(text) != std::string::npos; });
 }
 
 TEST_F(WindowBackend, MouseIsPresentFollowsThePointerAndIsDrawnAtTheWindowScale) {
@@ -289,11 +279,10 @@ TEST_F(WindowBackend, MouseIsPresentFollowsThePointerAndIsDrawnAtTheWindowScale)
   XFlush(x_.display());
   ASSERT_TRUE(wait_output(child, "at 200 300\n", 20)) << child.output();
   Shot s;
-  for (auto until = Clock::now() + std::chrono::seconds(20); Clock::now() < until;) {
+  wirekit::test::wait_until(20, [&] {
     s = screenshot(x_.display(), *w);
-    if (s.scale == 2 && s.at(201, 302) == (Rgb8{255, 255, 255})) break;
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  }
+    return s.scale == 2 && s.at(201, 302) == (Rgb8{255, 255, 255});
+  }, 100);
   ASSERT_EQ(s.scale, 2);
   EXPECT_TRUE(s.uniform);
   EXPECT_EQ(s.at(201, 302), (Rgb8{255, 255, 255}));  // inside the arrow

@@ -7,22 +7,30 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 namespace wirekit::test {
-namespace {
 
-std::string slurp(const std::filesystem::path& path) {
+std::string read_text(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   std::ostringstream s;
   s << in.rdbuf();
   return s.str();
 }
 
-}  // namespace
+bool wait_until(double seconds, const std::function<bool()>& ready, int poll_ms) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  for (;;) {
+    if (ready()) return true;
+    if (std::chrono::steady_clock::now() >= until) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(poll_ms));
+  }
+}
 
 std::filesystem::path fresh_dir(const std::string& name) {
   const char* tmp = std::getenv("TEST_TMPDIR");
@@ -59,8 +67,8 @@ RunResult run(const std::filesystem::path& program, const std::map<std::string, 
   int wstatus = 0;
   if (pid > 0 && waitpid(pid, &wstatus, 0) == pid && WIFEXITED(wstatus))
     result.status = WEXITSTATUS(wstatus);
-  result.out = slurp(out_path);
-  result.err = slurp(err_path);
+  result.out = read_text(out_path);
+  result.err = read_text(err_path);
   std::filesystem::remove_all(dir);
   return result;
 }
@@ -102,7 +110,7 @@ Child::~Child() {
   std::filesystem::remove_all(dir_);
 }
 
-std::string Child::output() const { return slurp(dir_ / "stdout"); }
+std::string Child::output() const { return read_text(dir_ / "stdout"); }
 
 bool Child::running_after(int ms) {
   usleep(static_cast<useconds_t>(ms) * 1000);
@@ -127,8 +135,8 @@ RunResult Child::finish(double seconds) {
       usleep(10000);
     }
   }
-  result.out = slurp(dir_ / "stdout");
-  result.err = slurp(dir_ / "stderr");
+  result.out = read_text(dir_ / "stdout");
+  result.err = read_text(dir_ / "stderr");
   return result;
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -20,6 +21,12 @@ RunResult run(const std::filesystem::path& program, const std::map<std::string, 
 
 // A fresh empty folder under the test temporary directory.
 std::filesystem::path fresh_dir(const std::string& name);
+
+// The whole file, or empty when it cannot be read.
+std::string read_text(const std::filesystem::path& path);
+
+// Asks `ready` every `poll_ms` until it holds or `seconds` have passed; whether it held.
+bool wait_until(double seconds, const std::function<bool()>& ready, int poll_ms = 50);
 
 }  // namespace wirekit::test
 

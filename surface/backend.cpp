@@ -1,0 +1,20 @@
+// The table of backends, in the order of preference used when WIREKIT_SURFACE is unset.
+#include "surface/backend.h"
+
+namespace wirekit::surface {
+namespace {
+
+bool always() { return true; }
+
+}  // namespace
+
+std::span<const BackendEntry> backends() {
+  static const BackendEntry table[] = {
+      {"window", window_available, open_window},
+      {"terminal", terminal_available, open_terminal},
+      {"headless", always, open_headless},
+  };
+  return table;
+}
+
+}  // namespace wirekit::surface
