@@ -1,8 +1,17 @@
-// The global graphics calls, each a thin step onto the session's screen.
+// The global graphics calls, each a thin step onto the session's screen: it checks that the
+// surface is open, draws, reports a refused argument through graphresult, and paces.
 #include "surface/graphics.h"
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <span>
 
 #include "surface/session.h"
 
+using wirekit::surface::Outcome;
+using wirekit::surface::Screen;
+using wirekit::surface::Session;
 using wirekit::surface::session;
 
 namespace {
@@ -10,7 +19,46 @@ namespace {
 // Cost of a fill in the pacer's pixels: the planar VGA writes eight pixels per byte.
 constexpr std::size_t fill_cost(std::size_t pixels) { return pixels / 8; }
 
+// The session when the surface is open; otherwise grNoInitGraph is set and there is none.
+Session* open_session() {
+  auto& s = session();
+  if (s.is_open()) return &s;
+  s.result = grNoInitGraph;
+  return nullptr;
+}
+
+void report(Session& s, Outcome o) {
+  if (o == Outcome::bad_argument) s.result = grError;
+  if (o == Outcome::no_memory) s.result = grNoFloodMem;
+}
+
+// Programs of the era fill areas by recursing once per pixel through getpixel and putpixel;
+// a screen-sized area needs far more stack than the usual 8 MB. The soft limit is raised
+// towards 1 GB (never past the hard limit) so that the main thread's stack may grow that far.
+void allow_deep_recursion() {
+  constexpr rlim_t wanted = rlim_t{1} << 30;
+  rlimit lim{};
+  if (getrlimit(RLIMIT_STACK, &lim) != 0) return;
+  if (lim.rlim_cur == RLIM_INFINITY || lim.rlim_cur >= wanted) return;
+  lim.rlim_cur = lim.rlim_max == RLIM_INFINITY ? wanted : std::min(wanted, lim.rlim_max);
+  setrlimit(RLIMIT_STACK, &lim);
+}
+
+std::span<const int> point_pairs(int numpoints, const int* polypoints) {
+  if (polypoints == nullptr || numpoints < 1) return {};
+  return {polypoints, static_cast<std::size_t>(numpoints) * 2};
+}
+
+palettetype default_palette() {
+  palettetype p{16, {}};
+  for (std::size_t i = 0; i < 16; ++i)
+    p.colors[i] = static_cast<signed char>(Screen::default_registers[i]);
+  return p;
+}
+
 }  // namespace
+
+// ---- opening and closing
 
 void initgraph(int* graphdriver, int* graphmode, const char* /*pathtodriver*/) {
   auto& s = session();
@@ -28,10 +76,11 @@ void initgraph(int* graphdriver, int* graphmode, const char* /*pathtodriver*/) {
     s.result = grInvalidMode;
   } else {
     s.result = s.open();
+    if (s.result == grOk) allow_deep_recursion();
   }
 }
 
-int graphresult() {
+int graphresult(void) {
   auto& s = session();
   const int code = s.result;
   s.result = grOk;
@@ -40,15 +89,25 @@ int graphresult() {
 
 const char* grapherrormsg(int errorcode) {
   switch (errorcode) {
-    case grOk:
-      return "No error";
-    case grNoDisplay:
+    case grOk: return "No error";
+    case grNoInitGraph: return "Graphics not initialized: call initgraph first";
+    case grNotDetected:
       return "No display found: no window can be opened and standard output is not a "
              "terminal; set WIREKIT_SURFACE=headless to run without a display";
-    case grInvalidDriver:
-      return "Invalid graphics driver: use 0 (detect) or 9 (VGA)";
+    case grFileNotFound: return "Graphics file not found";
+    case grInvalidDriver: return "Invalid graphics driver: use 0 (detect) or 9 (VGA)";
+    case grNoLoadMem: return "Not enough memory to load the driver";
+    case grNoScanMem: return "Out of memory in a scan fill";
+    case grNoFloodMem: return "Out of memory in floodfill";
+    case grFontNotFound: return "Font file not found";
+    case grNoFontMem: return "Not enough memory to load the font";
     case grInvalidMode:
       return "Invalid graphics mode: the VGA driver offers mode 2 (640x480, 16 colours)";
+    case grError: return "Graphics error: an argument was refused and nothing changed";
+    case grIOerror: return "Graphics input/output error";
+    case grInvalidFont: return "Invalid font file";
+    case grInvalidFontNum: return "Invalid font number";
+    case grInvalidVersion: return "Invalid version number";
     case grUnknownSurface:
       return "Unknown surface in WIREKIT_SURFACE: use window, terminal or headless";
     case grSurfaceUnavailable: {
@@ -56,57 +115,330 @@ const char* grapherrormsg(int errorcode) {
       return detail.empty() ? "The surface asked for in WIREKIT_SURFACE cannot open here"
                             : detail.c_str();
     }
-    default:
-      return "Unknown graphics error";
+    default: return "Unknown graphics error";
   }
 }
 
-void closegraph() { session().close(); }
+void closegraph(void) { session().close(); }
 
-void cleardevice() {
-  auto& s = session();
-  if (!s.is_open()) return;
-  s.snapshot();
-  s.screen.clear();
-  s.drew(fill_cost(wirekit::surface::Screen::width * wirekit::surface::Screen::height));
+void graphdefaults(void) {
+  if (auto* s = open_session()) {
+    s->screen.defaults();
+    s->drew(0);
+  }
 }
 
-void setwritemode(int mode) { session().screen.set_write_mode(mode); }
-void setcolor(int color) { session().screen.set_color(color); }
+int getmaxx(void) { return session().screen.page_width() - 1; }
+int getmaxy(void) { return session().screen.page_height() - 1; }
 
-void line(int x0, int y0, int x1, int y1) {
-  auto& s = session();
-  if (s.is_open()) s.drew(s.screen.line(x0, y0, x1, y1));
+// ---- clearing and the viewport
+
+void cleardevice(void) {
+  auto* s = open_session();
+  if (s == nullptr) return;
+  s->snapshot();
+  s->screen.clear();
+  s->drew(fill_cost(std::size_t(s->screen.page_width()) * std::size_t(s->screen.page_height())));
 }
 
-void putpixel(int x, int y, int color) {
-  auto& s = session();
-  if (!s.is_open()) return;
-  s.screen.put_pixel(x, y, color);
-  s.drew(1);
+void setviewport(int left, int top, int right, int bottom, int clip) {
+  if (auto* s = open_session()) report(*s, s->screen.set_viewport(left, top, right, bottom, clip != 0));
 }
 
-int getmaxx() { return wirekit::surface::Screen::width - 1; }
-int getmaxy() { return wirekit::surface::Screen::height - 1; }
+void getviewsettings(struct viewporttype* viewport) {
+  auto* s = open_session();
+  if (s == nullptr) return;
+  if (viewport == nullptr) {
+    s->result = grError;
+    return;
+  }
+  const auto& v = s->screen.viewport();
+  *viewport = {v.left, v.top, v.right, v.bottom, v.clip ? 1 : 0};
+}
 
-void getpalette(palettetype* palette) {
-  if (palette == nullptr) return;
-  const auto& screen = session().screen;
+void clearviewport(void) {
+  if (auto* s = open_session()) s->drew(fill_cost(s->screen.clear_viewport()));
+}
+
+// ---- colours and the palette
+
+void setcolor(int color) {
+  if (auto* s = open_session()) s->screen.set_color(color);
+}
+int getcolor(void) {
+  auto* s = open_session();
+  return s ? s->screen.color() : 0;
+}
+int getmaxcolor(void) { return 15; }
+
+void setbkcolor(int color) {
+  if (auto* s = open_session()) {
+    s->screen.set_background(color);
+    s->drew(0);
+  }
+}
+int getbkcolor(void) {
+  auto* s = open_session();
+  return s ? s->screen.background() : 0;
+}
+
+void setpalette(int colornum, int color) {
+  if (auto* s = open_session()) {
+    report(*s, s->screen.set_palette_register(colornum, color));
+    s->drew(0);
+  }
+}
+
+// Entries of -1 are left as they are; any other value outside 0-63 refuses the whole call.
+void setallpalette(const struct palettetype* palette) {
+  auto* s = open_session();
+  if (s == nullptr) return;
+  if (palette == nullptr) {
+    s->result = grError;
+    return;
+  }
+  const int n = std::min<int>(palette->size, 16);
+  for (int i = 0; i < n; ++i) {
+    if (palette->colors[i] < -1 || palette->colors[i] > 63) {
+      s->result = grError;
+      return;
+    }
+  }
+  for (int i = 0; i < n; ++i)
+    if (palette->colors[i] != -1) s->screen.set_palette_register(i, palette->colors[i]);
+  s->drew(0);
+}
+
+void getpalette(struct palettetype* palette) {
+  auto* s = open_session();
+  if (s == nullptr) return;
+  if (palette == nullptr) {
+    s->result = grError;
+    return;
+  }
   palette->size = 16;
   for (int i = 0; i < 16; ++i)
-    palette->colors[i] = static_cast<signed char>(screen.palette_register(i));
+    palette->colors[i] = static_cast<signed char>(s->screen.palette_register(i));
 }
+
+struct palettetype* getdefaultpalette(void) {
+  // Handed out writable, as the library did; every call restores it.
+  static palettetype palette;
+  palette = default_palette();
+  return &palette;
+}
+
+int getpalettesize(void) { return 16; }
 
 void setrgbpalette(int colornum, int red, int green, int blue) {
-  auto& s = session();
-  if (!s.is_open()) return;
-  s.screen.set_rgb(colornum, red, green, blue);
-  s.drew(0);
+  if (auto* s = open_session()) {
+    s->screen.set_rgb(colornum, red, green, blue);
+    s->drew(0);
+  }
 }
 
-void setfillstyle(int pattern, int color) { session().screen.set_fill_style(pattern, color); }
+// ---- pixels, the current position and lines
+
+void putpixel(int x, int y, int color) {
+  if (auto* s = open_session()) {
+    s->screen.put_pixel(x, y, color);
+    s->drew(1);
+  }
+}
+
+unsigned getpixel(int x, int y) {
+  auto* s = open_session();
+  return s ? s->screen.get_pixel(x, y) : 0;
+}
+
+void moveto(int x, int y) {
+  if (auto* s = open_session()) s->screen.set_position(x, y);
+}
+void moverel(int dx, int dy) {
+  if (auto* s = open_session()) s->screen.move_by(dx, dy);
+}
+int getx(void) {
+  auto* s = open_session();
+  return s ? s->screen.x() : 0;
+}
+int gety(void) {
+  auto* s = open_session();
+  return s ? s->screen.y() : 0;
+}
+
+void line(int x0, int y0, int x1, int y1) {
+  if (auto* s = open_session()) s->drew(s->screen.line(x0, y0, x1, y1));
+}
+void lineto(int x, int y) {
+  if (auto* s = open_session()) s->drew(s->screen.line_to(x, y));
+}
+void linerel(int dx, int dy) {
+  if (auto* s = open_session()) s->drew(s->screen.line_rel(dx, dy));
+}
+
+void setwritemode(int mode) {
+  if (auto* s = open_session()) s->screen.set_write_mode(mode);
+}
+
+void setlinestyle(int linestyle, unsigned upattern, int thickness) {
+  if (auto* s = open_session()) report(*s, s->screen.set_line_style(linestyle, upattern, thickness));
+}
+
+void getlinesettings(struct linesettingstype* lineinfo) {
+  auto* s = open_session();
+  if (s == nullptr) return;
+  if (lineinfo == nullptr) {
+    s->result = grError;
+    return;
+  }
+  const auto& l = s->screen.line_settings();
+  *lineinfo = {l.style, l.pattern, l.thickness};
+}
+
+// ---- shapes
+
+void rectangle(int left, int top, int right, int bottom) {
+  if (auto* s = open_session()) s->drew(s->screen.rectangle(left, top, right, bottom));
+}
+
+void drawpoly(int numpoints, const int* polypoints) {
+  if (auto* s = open_session()) {
+    if (polypoints == nullptr || numpoints < 0) s->result = grError;
+    else s->drew(s->screen.draw_poly(point_pairs(numpoints, polypoints)));
+  }
+}
+
+void circle(int x, int y, int radius) {
+  if (auto* s = open_session()) s->drew(s->screen.circle(x, y, radius));
+}
+void arc(int x, int y, int stangle, int endangle, int radius) {
+  if (auto* s = open_session()) s->drew(s->screen.arc(x, y, stangle, endangle, radius));
+}
+void ellipse(int x, int y, int stangle, int endangle, int xradius, int yradius) {
+  if (auto* s = open_session())
+    s->drew(s->screen.ellipse(x, y, stangle, endangle, xradius, yradius));
+}
+
+void getarccoords(struct arccoordstype* arccoords) {
+  auto* s = open_session();
+  if (s == nullptr) return;
+  if (arccoords == nullptr) {
+    s->result = grError;
+    return;
+  }
+  const auto& a = s->screen.arc_coords();
+  *arccoords = {a.x, a.y, a.xstart, a.ystart, a.xend, a.yend};
+}
+
+void getaspectratio(int* xasp, int* yasp) {
+  auto* s = open_session();
+  if (s == nullptr) return;
+  if (xasp == nullptr || yasp == nullptr) {
+    s->result = grError;
+    return;
+  }
+  *xasp = s->screen.xasp();
+  *yasp = s->screen.yasp();
+}
+
+void setaspectratio(int xasp, int yasp) {
+  if (auto* s = open_session()) report(*s, s->screen.set_aspect(xasp, yasp));
+}
+
+// ---- fills
+
+void setfillstyle(int pattern, int color) {
+  if (auto* s = open_session()) report(*s, s->screen.set_fill_style(pattern, color));
+}
+
+void setfillpattern(const char* upattern, int color) {
+  auto* s = open_session();
+  if (s == nullptr) return;
+  if (upattern == nullptr) {
+    s->result = grError;
+    return;
+  }
+  std::array<std::uint8_t, 8> rows{};
+  for (std::size_t i = 0; i < 8; ++i) rows[i] = static_cast<std::uint8_t>(upattern[i]);
+  s->screen.set_fill_pattern(rows, color);
+}
+
+void getfillsettings(struct fillsettingstype* fillinfo) {
+  auto* s = open_session();
+  if (s == nullptr) return;
+  if (fillinfo == nullptr) {
+    s->result = grError;
+    return;
+  }
+  *fillinfo = {s->screen.fill_pattern_id(), s->screen.fill_color()};
+}
+
+void getfillpattern(char* pattern) {
+  auto* s = open_session();
+  if (s == nullptr) return;
+  if (pattern == nullptr) {
+    s->result = grError;
+    return;
+  }
+  const auto& rows = s->screen.user_pattern();
+  for (std::size_t i = 0; i < 8; ++i) pattern[i] = static_cast<char>(rows[i]);
+}
 
 void bar(int left, int top, int right, int bottom) {
-  auto& s = session();
-  if (s.is_open()) s.drew(fill_cost(s.screen.bar(left, top, right, bottom)));
+  if (auto* s = open_session()) s->drew(fill_cost(s->screen.bar(left, top, right, bottom)));
+}
+
+void bar3d(int left, int top, int right, int bottom, int depth, int topflag) {
+  if (auto* s = open_session())
+    s->drew(s->screen.bar3d(left, top, right, bottom, depth, topflag != 0));
+}
+
+void fillpoly(int numpoints, const int* polypoints) {
+  if (auto* s = open_session()) {
+    if (polypoints == nullptr || numpoints < 0) s->result = grError;
+    else s->drew(s->screen.fill_poly(point_pairs(numpoints, polypoints)));
+  }
+}
+
+void fillellipse(int x, int y, int xradius, int yradius) {
+  if (auto* s = open_session()) s->drew(s->screen.fill_ellipse(x, y, xradius, yradius));
+}
+void pieslice(int x, int y, int stangle, int endangle, int radius) {
+  if (auto* s = open_session()) s->drew(s->screen.pie_slice(x, y, stangle, endangle, radius));
+}
+void sector(int x, int y, int stangle, int endangle, int xradius, int yradius) {
+  if (auto* s = open_session())
+    s->drew(s->screen.sector(x, y, stangle, endangle, xradius, yradius));
+}
+
+void floodfill(int x, int y, int border) {
+  auto* s = open_session();
+  if (s == nullptr) return;
+  std::size_t pixels = 0;
+  report(*s, s->screen.flood_fill(x, y, border, &pixels));
+  s->drew(fill_cost(pixels));
+}
+
+// ---- images
+
+// The size limit of the era: a block of 64 KB - 1 or more cannot be had, and 0xFFFF says so.
+unsigned imagesize(int left, int top, int right, int bottom) {
+  const std::size_t n = Screen::image_bytes(left, top, right, bottom);
+  return n > Screen::max_image_bytes ? 0xFFFFu : static_cast<unsigned>(n);
+}
+
+void getimage(int left, int top, int right, int bottom, void* bitmap) {
+  auto* s = open_session();
+  if (s == nullptr) return;
+  std::size_t pixels = 0;
+  report(*s, s->screen.get_image(left, top, right, bottom, bitmap, &pixels));
+  s->drew(fill_cost(pixels));
+}
+
+void putimage(int left, int top, const void* bitmap, int op) {
+  auto* s = open_session();
+  if (s == nullptr) return;
+  std::size_t pixels = 0;
+  report(*s, s->screen.put_image(left, top, bitmap, op, &pixels));
+  s->drew(fill_cost(pixels));
 }
