@@ -25,9 +25,10 @@ int extent(int r, int other, int t) {
 }
 
 // Points (x, y), both >= 0 with y upward, of the ellipse's first quadrant; mirrored into the
-// other three they make a closed 8-connected curve. Sampled by column where the curve is
-// flatter than 45 degrees and by row where it is steeper. A circle is built from one octant,
-// so its pixels are symmetric in all eight ways and lie exactly at the radius on the axes.
+// other three they make a closed 8-connected curve. A circle is built from one octant sampled
+// by column, so its pixels are symmetric in all eight ways and lie exactly at the radius on the
+// axes. An ellipse is sampled by every column and every row, so that no row or column of its
+// extent is skipped where the curve is steep or flat.
 std::vector<std::pair<int, int>> quadrant(int a, int b) {
   std::vector<std::pair<int, int>> pts;
   if (a == b) {
@@ -39,10 +40,9 @@ std::vector<std::pair<int, int>> quadrant(int a, int b) {
     }
     return pts;
   }
-  const double s = std::sqrt(double(a) * a + double(b) * b);
-  const double xs = double(a) * a / s, ys = double(b) * b / s;
-  for (int x = 0; x <= xs; ++x) pts.emplace_back(x, extent(b, a, x));
-  for (int y = 0; y <= ys; ++y) pts.emplace_back(extent(a, b, y), y);
+  pts.reserve(std::size_t(a) + std::size_t(b) + 2);
+  for (int x = 0; x <= a; ++x) pts.emplace_back(x, extent(b, a, x));
+  for (int y = 0; y <= b; ++y) pts.emplace_back(extent(a, b, y), y);
   return pts;
 }
 
