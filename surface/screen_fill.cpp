@@ -149,29 +149,34 @@ Outcome Screen::flood_fill(int x, int y, int border, std::size_t* pixels) {
   } catch (const std::bad_alloc&) {
     return Outcome::no_memory;
   }
-  auto open = [&](int ax, int ay) {
-    return pixel(ax, ay) != edge &&
-           seen[std::size_t(ay - clip.top) * std::size_t(w) + std::size_t(ax - clip.left)] == 0;
+  // Candidates: not the border and not yet filled. Rows are read directly, clip-relative.
+  auto seen_row = [&](int ay) { return &seen[std::size_t(ay - clip.top) * std::size_t(w)]; };
+  auto open = [&](const std::uint8_t* pix, const std::uint8_t* done, int ax) {
+    return pix[ax] != edge && done[ax - clip.left] == 0;
   };
   seeds.emplace_back(sx, sy);
   try {
     while (!seeds.empty()) {
       const auto [cx, cy] = seeds.back();
       seeds.pop_back();
-      if (!open(cx, cy)) continue;
+      std::uint8_t* pix = row(cy);
+      std::uint8_t* done = seen_row(cy);
+      if (!open(pix, done, cx)) continue;
       int l = cx, r = cx;
-      while (l > clip.left && open(l - 1, cy)) --l;
-      while (r < clip.right && open(r + 1, cy)) ++r;
-      std::uint8_t* mark = &seen[std::size_t(cy - clip.top) * std::size_t(w)];
-      for (int ax = l; ax <= r; ++ax) {
-        mark[ax - clip.left] = 1;
-        row(cy)[ax] = fill_at(ax, cy);
-      }
+      while (l > clip.left && open(pix, done, l - 1)) --l;
+      while (r < clip.right && open(pix, done, r + 1)) ++r;
+      std::fill(done + (l - clip.left), done + (r - clip.left) + 1, std::uint8_t{1});
+      for (int ax = l; ax <= r; ++ax) pix[ax] = fill_at(ax, cy);
       *pixels += std::size_t(r - l + 1);
       for (const int ny : {cy - 1, cy + 1}) {
         if (ny < clip.top || ny > clip.bottom) continue;
+        const std::uint8_t* npix = row(ny);
+        const std::uint8_t* ndone = seen_row(ny);
+        bool in_run = false;
         for (int ax = l; ax <= r; ++ax) {
-          if (open(ax, ny) && (ax == l || !open(ax - 1, ny))) seeds.emplace_back(ax, ny);
+          const bool o = open(npix, ndone, ax);
+          if (o && !in_run) seeds.emplace_back(ax, ny);
+          in_run = o;
         }
       }
     }
