@@ -50,6 +50,23 @@ std::vector<Family> families() {
         [](Screen& s) { s.set_color(15); s.set_fill_style(9, 12); s.fill_ellipse(80, 300, 70, 40); s.set_fill_style(4, 11); s.pie_slice(240, 300, 45, 315, 60); s.set_fill_style(5, 10); s.sector(400, 300, 310, 180, 70, 40); },
         [](Screen& s) { s.set_color(12); s.rectangle(480, 230, 630, 380); s.line(480, 230, 630, 380); s.circle(555, 305, 40); s.set_fill_style(11, 14); std::size_t n; s.flood_fill(600, 260, 12, &n); s.set_fill_style(1, 9); s.flood_fill(555, 290, 12, &n); },
         [](Screen& s) { s.set_fill_style(0, 5); s.bar(0, 400, 639, 479); s.set_fill_style(2, 6); s.bar(-20, 420, 100, 500); s.set_fill_style(10, 15); s.bar(560, 420, 700, 460); }}},
+      {"draw-images",
+       {[](Screen& s) { for (int i = 0; i < 16; ++i) { s.set_fill_style(1, i); s.bar(10 + 6 * i, 10, 15 + 6 * i, 60); } s.set_color(15); s.circle(60, 35, 30); },
+        [](Screen& s) {
+          std::vector<std::uint8_t> block(Screen::image_bytes(5, 5, 110, 65));
+          std::size_t n;
+          s.get_image(5, 5, 110, 65, block.data(), &n);
+          for (int op = 0; op < 5; ++op) {
+            s.set_fill_style(op == 3 ? 1 : 9, 6 + op);
+            s.bar(10 + 125 * op, 120, 120 + 125 * op, 200);
+            s.put_image(5 + 125 * op, 130, block.data(), op, &n);
+          }
+          s.put_image(590, 440, block.data(), 0, &n);  // clipped at the right and bottom
+          s.put_image(-50, 300, block.data(), 1, &n);  // and at the left
+        }}},
+      {"draw-palette",
+       {[](Screen& s) { for (int i = 0; i < 16; ++i) { s.set_fill_style(1, i); s.bar(40 * i, 0, 40 * i + 39, 479); } },
+        [](Screen& s) { s.set_background(1); s.set_palette_register(15, 36); s.set_palette_register(3, 99); s.set_rgb(2, 255, 128, 0); }}},
       {"draw-viewport",
        {[](Screen& s) { s.set_fill_style(11, 8); s.bar(0, 0, 639, 479); s.set_viewport(100, 80, 400, 300, true); s.clear_viewport(); },
         [](Screen& s) { s.set_color(15); s.circle(0, 0, 50); s.circle(300, 220, 60); s.line(-50, 110, 400, 110); s.set_fill_style(1, 4); s.bar(250, -30, 350, 30); },
