@@ -32,11 +32,16 @@ int extent(int r, int other, int t) {
 std::vector<std::pair<int, int>> quadrant(int a, int b) {
   std::vector<std::pair<int, int>> pts;
   if (a == b) {
-    for (int x = 0;; ++x) {
-      const int y = extent(a, a, x);
+    // y = sqrt(r^2 - x^2) rounded, kept by integers: the largest y with (2y - 1)^2 <= 4(r^2 -
+    // x^2); an odd square never equals an even one, so no case is a tie.
+    const long long r2 = static_cast<long long>(a) * a;
+    long long y = a;
+    for (long long x = 0;; ++x) {
+      const long long q = 4 * (r2 - x * x);
+      while (y > 0 && (2 * y - 1) * (2 * y - 1) > q) --y;
       if (x > y) break;
-      pts.emplace_back(x, y);
-      pts.emplace_back(y, x);
+      pts.emplace_back(int(x), int(y));
+      pts.emplace_back(int(y), int(x));
     }
     return pts;
   }
@@ -77,13 +82,19 @@ std::size_t Screen::curve_outline(int cx, int cy, int xr, int yr, int start, int
   const Sweep sweep(start, start + span);
   const int reach = line_.thickness == 3 ? 1 : 0;
   std::size_t visited = 0;
+  const std::uint8_t c = color_;  // read once: stores to the pixels could otherwise alias it
+  std::uint8_t* const page = row(0);
+  const int stride = page_width();
+  auto put = [&](int x, int y) {
+    if (clip.contains(x, y)) page[static_cast<std::ptrdiff_t>(y) * stride + x] = c;
+  };
   auto brush = [&](int x, int y) {
-    plot(x, y, clip, false);
+    put(x, y);
     for (int k = 1; k <= reach; ++k) {
-      plot(x - k, y, clip, false);
-      plot(x + k, y, clip, false);
-      plot(x, y - k, clip, false);
-      plot(x, y + k, clip, false);
+      put(x - k, y);
+      put(x + k, y);
+      put(x, y - k);
+      put(x, y + k);
     }
     ++visited;
   };
