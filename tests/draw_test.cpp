@@ -232,7 +232,6 @@ TEST(DrawFloodFill, ScreenSizedMazeNeedsNoDeepStack) {
   s.set_fill_style(1, 4);
   std::size_t n = 0;
   ASSERT_EQ(s.flood_fill(0, 0, 12, &n), Outcome::ok);
-  const auto reach = reachable(Screen{}, 0, 0, 12);  // the blank screen: everything
   std::size_t open = 0;
   for (int y = 0; y < Screen::height; ++y)
     for (int x = 0; x < Screen::width; ++x) {
@@ -241,7 +240,7 @@ TEST(DrawFloodFill, ScreenSizedMazeNeedsNoDeepStack) {
       ASSERT_EQ(s.pixel(x, y), 4) << "unfilled corridor pixel " << x << "," << y;
     }
   EXPECT_EQ(n, open);
-  EXPECT_TRUE(reach[0]);
+  EXPECT_GT(open, 150000u);
 }
 
 TEST(DrawFloodFill, SeedOnTheBorderOrOutsideTheClipFillsNothing) {
