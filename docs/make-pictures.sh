@@ -12,6 +12,8 @@ WIREKIT_SURFACE=headless WIREKIT_KEYS=1 WIREKIT_SNAPSHOT="$tmp/c" "$bin/demo/cli
 cp "$tmp/c/frame-0001.png" docs/clipdemo.png
 WIREKIT_SURFACE=headless WIREKIT_KEYS=x WIREKIT_SNAPSHOT="$tmp/p" "$bin/palramp/palramp"
 cp "$tmp/p/frame-0001.png" docs/palramp.png
+WIREKIT_SURFACE=headless WIREKIT_KEYS=x WIREKIT_SNAPSHOT="$tmp/t" "$bin/examples/tour"
+cp "$tmp/t/frame-0002.png" docs/tour.png
 
 Xvfb :77 -screen 0 1600x1200x24 -nolisten tcp >/dev/null 2>&1 & xvfb=$!
 sleep 1

@@ -1,56 +1,123 @@
-// The graphics API that the programs and the library draw through: a 640x480 16-colour VGA
-// surface, shown by the backend that WIREKIT_SURFACE chooses (window, terminal or headless).
-//
-// Before initgraph succeeds and after closegraph, drawing calls do nothing. Coordinates are
-// taken as 16-bit values and pixels off the screen are skipped; colours are taken modulo 16.
-#pragma once
+/* The graphics calls of the 16-colour VGA library of the era: a 640x480 surface shown by the
+   backend that WIREKIT_SURFACE chooses (window, terminal or headless). Plain C, so that C and
+   C++ programs of the era build against it unchanged.
 
-// Driver and mode numbers accepted by initgraph.
-constexpr int DETECT = 0;  // choose the best adapter: VGA, mode 2
-constexpr int VGA = 9;
-constexpr int VGAHI = 2;   // 640x480, 16 colours
+   Before initgraph succeeds and after closegraph, drawing calls draw nothing and set
+   grNoInitGraph. Coordinates are taken as 16-bit values, relative to the viewport; colours are
+   taken modulo 16. The README lists every call with the choices it makes. */
+#ifndef WIREKIT_SURFACE_GRAPHICS_H
+#define WIREKIT_SURFACE_GRAPHICS_H
 
-// Write modes of setwritemode; fill patterns of setfillstyle.
-constexpr int COPY_PUT = 0;
-constexpr int XOR_PUT = 1;
-constexpr int EMPTY_FILL = 0;  // fills with the background colour 0
-constexpr int SOLID_FILL = 1;  // every pattern other than 0 fills solid
+#include "graphics_errors.h"
 
-// Result codes of graphresult; grapherrormsg gives a text for each.
-enum wirekit_graphics_error : int {
-  grOk = 0,
-  grNoDisplay = -2,         // no backend could be opened
-  grInvalidDriver = -4,
-  grInvalidMode = -10,
-  grUnknownSurface = -20,   // WIREKIT_SURFACE names no backend
-  grSurfaceUnavailable = -21,  // the backend asked for cannot open here
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* Drivers and modes of initgraph. */
+enum graphics_drivers { DETECT = 0, EGA = 3, VGA = 9 };
+enum graphics_modes { EGAHI = 1, VGALO = 0, VGAMED = 1, VGAHI = 2 };
+
+enum COLORS {
+  BLACK, BLUE, GREEN, CYAN, RED, MAGENTA, BROWN, LIGHTGRAY,
+  DARKGRAY, LIGHTBLUE, LIGHTGREEN, LIGHTCYAN, LIGHTRED, LIGHTMAGENTA, YELLOW, WHITE
 };
+
+/* Write modes of setwritemode and operations of putimage. */
+enum putimage_ops { COPY_PUT, XOR_PUT, OR_PUT, AND_PUT, NOT_PUT };
+
+enum line_styles { SOLID_LINE, DOTTED_LINE, CENTER_LINE, DASHED_LINE, USERBIT_LINE };
+enum line_widths { NORM_WIDTH = 1, THICK_WIDTH = 3 };
+
+enum fill_patterns {
+  EMPTY_FILL, SOLID_FILL, LINE_FILL, LTSLASH_FILL, SLASH_FILL, BKSLASH_FILL, LTBKSLASH_FILL,
+  HATCH_FILL, XHATCH_FILL, INTERLEAVE_FILL, WIDE_DOT_FILL, CLOSE_DOT_FILL, USER_FILL
+};
+
+#define MAXCOLORS 15
 
 struct palettetype {
   unsigned char size;
-  signed char colors[16];
+  signed char colors[MAXCOLORS + 1];
 };
+struct linesettingstype { int linestyle; unsigned upattern; int thickness; };
+struct fillsettingstype { int pattern; int color; };
+struct viewporttype { int left, top, right, bottom; int clip; };
+struct arccoordstype { int x, y; int xstart, ystart, xend, yend; };
 
-// Opens the surface. Driver 0 detects VGA and sets *graphdriver = 9, *graphmode = 2; driver 9
-// with mode 2 opens it; anything else fails. The driver directory is ignored.
+/* Opening and closing. Driver 0 detects VGA and sets *graphdriver = 9, *graphmode = 2;
+   driver 9 with mode 2 opens; anything else fails. The driver directory is ignored. */
 void initgraph(int* graphdriver, int* graphmode, const char* pathtodriver);
-// The code of the last failed operation, or 0; reading it resets it to 0.
-int graphresult();
+int graphresult(void);  /* the last failure's code, or 0; reading it resets it to 0 */
 const char* grapherrormsg(int errorcode);
-void closegraph();
-void cleardevice();
+void closegraph(void);
+void graphdefaults(void);
+int getmaxx(void);
+int getmaxy(void);
 
-void setwritemode(int mode);  // 0 copy, 1 exclusive-or; other values are ignored
+/* Clearing and the viewport. */
+void cleardevice(void);
+void setviewport(int left, int top, int right, int bottom, int clip);
+void getviewsettings(struct viewporttype* viewport);
+void clearviewport(void);
+
+/* Colours and the palette. */
 void setcolor(int color);
-void line(int x0, int y0, int x1, int y1);
-void putpixel(int x, int y, int color);
-int getmaxx();  // 639
-int getmaxy();  // 479
-
-// size 16 and the hardware colour (0-63) in each palette register.
-void getpalette(palettetype* palette);
-// Sets the DAC entry of hardware colour `colornum` (0-63; others are ignored). Each level keeps
-// the top six bits of the value's low byte.
+int getcolor(void);
+int getmaxcolor(void);
+void setbkcolor(int color);
+int getbkcolor(void);
+void setpalette(int colornum, int color);
+void setallpalette(const struct palettetype* palette);
+void getpalette(struct palettetype* palette);
+struct palettetype* getdefaultpalette(void);
+int getpalettesize(void);
 void setrgbpalette(int colornum, int red, int green, int blue);
+
+/* Pixels, the current position and lines. */
+void putpixel(int x, int y, int color);
+unsigned getpixel(int x, int y);
+void moveto(int x, int y);
+void moverel(int dx, int dy);
+int getx(void);
+int gety(void);
+void line(int x0, int y0, int x1, int y1);
+void lineto(int x, int y);
+void linerel(int dx, int dy);
+void setwritemode(int mode);
+void setlinestyle(int linestyle, unsigned upattern, int thickness);
+void getlinesettings(struct linesettingstype* lineinfo);
+
+/* Shapes. Angles are degrees counter-clockwise from 3 o'clock. */
+void rectangle(int left, int top, int right, int bottom);
+void drawpoly(int numpoints, const int* polypoints);
+void circle(int x, int y, int radius);
+void arc(int x, int y, int stangle, int endangle, int radius);
+void ellipse(int x, int y, int stangle, int endangle, int xradius, int yradius);
+void getarccoords(struct arccoordstype* arccoords);
+void getaspectratio(int* xasp, int* yasp);
+void setaspectratio(int xasp, int yasp);
+
+/* Fills. */
 void setfillstyle(int pattern, int color);
+void setfillpattern(const char* upattern, int color);
+void getfillsettings(struct fillsettingstype* fillinfo);
+void getfillpattern(char* pattern);
 void bar(int left, int top, int right, int bottom);
+void bar3d(int left, int top, int right, int bottom, int depth, int topflag);
+void fillpoly(int numpoints, const int* polypoints);
+void fillellipse(int x, int y, int xradius, int yradius);
+void pieslice(int x, int y, int stangle, int endangle, int radius);
+void sector(int x, int y, int stangle, int endangle, int xradius, int yradius);
+void floodfill(int x, int y, int border);
+
+/* Images: a block of imagesize() bytes, its width and height first, then the pixels. */
+unsigned imagesize(int left, int top, int right, int bottom);
+void getimage(int left, int top, int right, int bottom, void* bitmap);
+void putimage(int left, int top, const void* bitmap, int op);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif

@@ -1,4 +1,5 @@
-// The VGA screen model: Bresenham lines, bars, the palette registers and the DAC.
+// The VGA screen model's core: power-on state and defaults, colours, the viewport and current
+// position, single pixels, the palette registers, the DAC and the colour resolve.
 #include "surface/screen.h"
 
 #include <algorithm>
@@ -6,9 +7,6 @@
 
 namespace wirekit::surface {
 namespace {
-
-constexpr std::array<std::uint8_t, 16> default_registers = {0,  1,  2,  3,  4,  5,  20, 7,
-                                                            56, 57, 58, 59, 60, 61, 62, 63};
 
 // EGA colour set: hardware colour bits rgbRGB (bit 5 to bit 0); each channel is 42 for its
 // primary bit plus 21 for its secondary bit.
@@ -24,28 +22,28 @@ std::uint8_t widen(std::uint8_t level) {
   return static_cast<std::uint8_t>((level << 2) | (level >> 4));
 }
 
-// Offset of an on-screen pixel in the row-by-row pixel array.
-std::size_t offset(int x, int y) {
-  return static_cast<std::size_t>(y) * Screen::width + static_cast<std::size_t>(x);
-}
-
-bool on_screen(int x, int y) {
-  return x >= 0 && x < Screen::width && y >= 0 && y < Screen::height;
-}
-
-int clamp_x(int x) { return std::clamp(x, 0, Screen::width - 1); }
-int clamp_y(int y) { return std::clamp(y, 0, Screen::height - 1); }
+int as16(int v) { return static_cast<std::int16_t>(v); }
 
 }  // namespace
 
 void Screen::reset() {
   pixels_.fill(0);
-  registers_ = default_registers;
   for (int hw = 0; hw < 64; ++hw) dac_[static_cast<std::size_t>(hw)] = ega_colour(hw);
+  defaults();
+}
+
+void Screen::defaults() {
+  registers_ = default_registers;
+  background_ = 0;
   color_ = 15;
-  fill_color_ = 15;
-  fill_solid_ = true;
   xor_mode_ = false;
+  viewport_ = {0, 0, page_width() - 1, page_height() - 1, true};
+  cp_x_ = cp_y_ = 0;
+  line_ = {0, 0xFFFF, 1};
+  user_pattern_.fill(0xFF);
+  set_fill_style(1, 15);
+  xasp_ = yasp_ = 10000;
+  arc_ = {};
   ++generation_;
 }
 
@@ -53,72 +51,60 @@ void Screen::set_write_mode(int mode) {
   if (mode == 0 || mode == 1) xor_mode_ = (mode == 1);
 }
 
-std::size_t Screen::line(int x0, int y0, int x1, int y1) {
-  // 16-bit coordinates keep every loop below 65,536 steps and every sum inside int.
-  int x = static_cast<std::int16_t>(x0), y = static_cast<std::int16_t>(y0);
-  const int xe = static_cast<std::int16_t>(x1), ye = static_cast<std::int16_t>(y1);
-  // A line lies within the box of its ends: with both ends on the screen no pixel needs a test.
-  const bool inside = on_screen(x, y) && on_screen(xe, ye);
-  const int dx = std::abs(xe - x), dy = -std::abs(ye - y);
-  const int sx = x < xe ? 1 : -1, sy = y < ye ? 1 : -1;
-  const std::uint8_t c = color_;
-  int err = dx + dy;
-  std::size_t visited = 0;
-  for (;;) {
-    if (inside || on_screen(x, y)) {
-      auto& p = pixels_[offset(x, y)];
-      p = xor_mode_ ? static_cast<std::uint8_t>(p ^ c) : c;
-    }
-    ++visited;
-    if (x == xe && y == ye) break;
-    const int e2 = 2 * err;
-    if (e2 >= dy) { err += dy; x += sx; }
-    if (e2 <= dx) { err += dx; y += sy; }
-  }
+void Screen::set_background(int color) {
+  background_ = static_cast<std::uint8_t>(color & 15);
+  registers_[0] = default_registers[background_];
   ++generation_;
-  return visited;
+}
+
+Outcome Screen::set_viewport(int left, int top, int right, int bottom, bool clip) {
+  if (left < 0 || top < 0 || right >= page_width() || bottom >= page_height() || left > right ||
+      top > bottom)
+    return Outcome::bad_argument;
+  viewport_ = {left, top, right, bottom, clip};
+  cp_x_ = cp_y_ = 0;
+  return Outcome::ok;
+}
+
+void Screen::set_position(int x, int y) {
+  cp_x_ = as16(x);
+  cp_y_ = as16(y);
+}
+
+Box Screen::clip_box() const {
+  if (!viewport_.clip) return page_box();
+  return {viewport_.left, viewport_.top, viewport_.right, viewport_.bottom};
 }
 
 void Screen::put_pixel(int x, int y, int color) {
-  x = static_cast<std::int16_t>(x);
-  y = static_cast<std::int16_t>(y);
-  if (!on_screen(x, y)) return;
-  pixels_[offset(x, y)] =
-      static_cast<std::uint8_t>(color & 15);
+  const int ax = viewport_.left + as16(x), ay = viewport_.top + as16(y);
+  if (!clip_box().contains(ax, ay)) return;
+  row(ay)[ax] = static_cast<std::uint8_t>(color & 15);
   ++generation_;
 }
 
-void Screen::set_fill_style(int pattern, int color) {
-  fill_solid_ = pattern != 0;
-  fill_color_ = static_cast<std::uint8_t>(color & 15);
-}
-
-std::size_t Screen::bar(int left, int top, int right, int bottom) {
-  left = static_cast<std::int16_t>(left);
-  right = static_cast<std::int16_t>(right);
-  top = static_cast<std::int16_t>(top);
-  bottom = static_cast<std::int16_t>(bottom);
-  if (left > right) std::swap(left, right);
-  if (top > bottom) std::swap(top, bottom);
-  if (right < 0 || left >= width || bottom < 0 || top >= height) return 0;
-  const int x0 = clamp_x(left), x1 = clamp_x(right), y0 = clamp_y(top), y1 = clamp_y(bottom);
-  const std::uint8_t c = fill_solid_ ? fill_color_ : 0;
-  for (int y = y0; y <= y1; ++y) {
-    auto row = pixels_.begin() + static_cast<std::ptrdiff_t>(y) * width;
-    std::fill(row + x0, row + x1 + 1, c);
-  }
-  ++generation_;
-  return static_cast<std::size_t>(x1 - x0 + 1) * static_cast<std::size_t>(y1 - y0 + 1);
-}
-
-void Screen::clear() {
-  pixels_.fill(0);
-  ++generation_;
+std::uint8_t Screen::get_pixel(int x, int y) const {
+  return pixel(viewport_.left + as16(x), viewport_.top + as16(y));
 }
 
 std::uint8_t Screen::pixel(int x, int y) const {
-  if (!on_screen(x, y)) return 0;
-  return pixels_[offset(x, y)];
+  if (!page_box().contains(x, y)) return 0;
+  return pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(page_width()) +
+                 static_cast<std::size_t>(x)];
+}
+
+void Screen::clear() {
+  std::fill_n(pixels_.begin(), std::size_t(page_width()) * std::size_t(page_height()), 0);
+  cp_x_ = cp_y_ = 0;
+  ++generation_;
+}
+
+std::size_t Screen::clear_viewport() {
+  const Viewport& v = viewport_;
+  for (int y = v.top; y <= v.bottom; ++y) std::fill(row(y) + v.left, row(y) + v.right + 1, 0);
+  cp_x_ = cp_y_ = 0;
+  ++generation_;
+  return std::size_t(v.right - v.left + 1) * std::size_t(v.bottom - v.top + 1);
 }
 
 int Screen::palette_register(int index) const {
@@ -126,10 +112,12 @@ int Screen::palette_register(int index) const {
   return registers_[static_cast<std::size_t>(index)];
 }
 
-void Screen::set_palette_register(int index, int hardware_colour) {
-  if (index < 0 || index > 15 || hardware_colour < 0 || hardware_colour > 63) return;
+Outcome Screen::set_palette_register(int index, int hardware_colour) {
+  if (index < 0 || index > 15 || hardware_colour < 0 || hardware_colour > 63)
+    return Outcome::bad_argument;
   registers_[static_cast<std::size_t>(index)] = static_cast<std::uint8_t>(hardware_colour);
   ++generation_;
+  return Outcome::ok;
 }
 
 std::array<std::uint8_t, 3> Screen::dac(int hardware_colour) const {

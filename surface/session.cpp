@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "surface/console.h"
-#include "surface/graphics.h"
+#include "surface/graphics_errors.h"
 #include "surface/mouse.h"
 
 namespace wirekit::surface {
@@ -51,7 +51,7 @@ int Session::open_backend() {
     backend_ = entry.open(program_title(), &error);
     if (backend_) return grOk;
   }
-  return wanted.empty() ? grNoDisplay : grUnknownSurface;
+  return wanted.empty() ? grNotDetected : grUnknownSurface;
 }
 
 int Session::open() {

@@ -57,7 +57,7 @@ TEST_F(Surface, BadDriversModesAndSurfacesFailWithDistinctCodesAndTexts) {
 }
 
 TEST_F(Surface, NoDisplayMessageSaysHowToChooseABackend) {
-  EXPECT_NE(std::string(grapherrormsg(grNoDisplay)).find("WIREKIT_SURFACE=headless"),
+  EXPECT_NE(std::string(grapherrormsg(grNotDetected)).find("WIREKIT_SURFACE=headless"),
             std::string::npos);
   EXPECT_NE(std::string(grapherrormsg(grUnknownSurface)).find("window, terminal or headless"),
             std::string::npos);

@@ -1,0 +1,53 @@
+// Programs of the era written in C, run unchanged: the tour of every drawing call against its
+// golden picture, and a fill that recurses once per pixel over the whole screen.
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include "tests/support/golden.h"
+#include "tests/support/run.h"
+
+namespace {
+
+TEST(Tour, DrawsItsGoldenScreenAndEndsOnAKey) {
+  const auto dir = wirekit::test::fresh_dir("tour");
+  const auto r = wirekit::test::run(TOUR_PATH, {{"WIREKIT_SURFACE", "headless"},
+                                                {"WIREKIT_KEYS", "x"},
+                                                {"WIREKIT_SNAPSHOT", dir.string()}});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "");
+  // frame 1 is the blank screen before the clearing, frame 2 the tour at closegraph.
+  EXPECT_TRUE(wirekit::test::matches_golden(wirekit::test::load(dir / "frame-0002.png"), "tour"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "frame-0003.png"));
+}
+
+TEST(Tour, GraphicsErrorIsPrintedWithTheLibrarysCode) {
+  const auto r = wirekit::test::run(TOUR_PATH, {{"WIREKIT_SURFACE", "printer"},
+                                                {"WIREKIT_KEYS", "k"}});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out,
+            "Graphics error: Unknown surface in WIREKIT_SURFACE: use window, terminal or "
+            "headless\nPress any key to halt:");
+}
+
+// The child starts with the usual 8 MB soft stack limit, whatever this process was given.
+TEST(DeepRecursion, PerPixelRecursiveFillOfTheWholeScreenCompletes) {
+  rlimit saved{};
+  ASSERT_EQ(getrlimit(RLIMIT_STACK, &saved), 0);
+  rlimit usual = saved;
+  usual.rlim_cur = rlim_t{8} << 20;
+  if (saved.rlim_max != RLIM_INFINITY && saved.rlim_max < (rlim_t{512} << 20))
+    GTEST_SKIP() << "the hard stack limit leaves no room to grow";
+  ASSERT_EQ(setrlimit(RLIMIT_STACK, &usual), 0);
+  const auto dir = wirekit::test::fresh_dir("deep-fill");
+  const auto r = wirekit::test::run(DEEP_FILL_PATH, {{"WIREKIT_SURFACE", "headless"},
+                                                     {"WIREKIT_SNAPSHOT", dir.string()}});
+  setrlimit(RLIMIT_STACK, &saved);
+  ASSERT_EQ(r.status, 0) << r.err;
+  auto expected = wirekit::test::blank_screen();
+  for (int y = 0; y < 480; ++y)
+    for (int x = 0; x < 640; ++x) wirekit::test::set_pixel(expected, x, y, 255, 255, 85);
+  EXPECT_TRUE(wirekit::test::same_image(wirekit::test::load(dir / "frame-0001.png"), expected,
+                                        "deep-fill"));
+}
+
+}  // namespace
