@@ -66,13 +66,6 @@ BitmapScale bitmap_scale(const TextStyle& style) {
   return {style.charsize, style.charsize};
 }
 
-// Halves round away from zero, so that a picture turned round rounds the same way.
-std::int64_t scaled(std::int64_t value, std::int64_t n, std::int64_t d) {
-  const std::int64_t num = value * n;
-  const std::int64_t magnitude = (2 * (num < 0 ? -num : num) + d) / (2 * d);
-  return num < 0 ? -magnitude : magnitude;
-}
-
 std::int64_t text_units(const TextStyle& style, std::string_view text) {
   if (!stroked(style)) return std::int64_t(text.size());
   const auto& f = stroke_font(style.font);

@@ -55,8 +55,18 @@ BitmapScale bitmap_scale(const TextStyle& style);
 
 // Width of the whole string in font units (stroked) or in characters (bitmap).
 std::int64_t text_units(const TextStyle& style, std::string_view text);
-// value * n / d rounded to the nearest integer, halves away from zero; d > 0.
-std::int64_t scaled(std::int64_t value, std::int64_t n, std::int64_t d);
+// value * n / d rounded to the nearest integer, halves away from zero, so that a picture
+// turned round rounds the same way; d > 0.
+inline std::int64_t scaled(std::int64_t value, std::int64_t n, std::int64_t d) {
+  const std::int64_t num = value * n;
+  const std::int64_t top = 2 * (num < 0 ? -num : num) + d, bottom = 2 * d;
+  // Text positions nearly always fit 32 bits, whose division is several times faster.
+  const std::int64_t magnitude =
+      top <= INT32_MAX && bottom <= INT32_MAX
+          ? std::int64_t{std::uint32_t(top) / std::uint32_t(bottom)}
+          : top / bottom;
+  return num < 0 ? -magnitude : magnitude;
+}
 
 // The font number's name ("default", "triplex", ...) and the file its glyphs came from.
 const char* font_name(int font);

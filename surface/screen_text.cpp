@@ -3,6 +3,7 @@
 #include "surface/screen_text.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "surface/font_data.h"
 
@@ -18,8 +19,12 @@ std::int64_t place(std::int64_t at, std::int64_t size, int justify) {
 
 }  // namespace
 
-void TextPainter::Mask::begin(int left, int top, int right, int bottom) {
-  if (bits_.empty()) bits_.assign(std::size_t{Screen::width} * Screen::height, 0);
+void TextPainter::Sink::begin(Screen& screen, int left, int top, int right, int bottom) {
+  screen_ = &screen;
+  direct_ = screen.write_mode() != 1;
+  colour_ = screen.color();
+  written_ = 0;
+  if (!direct_ && bits_.empty()) bits_.assign(std::size_t{Screen::width} * Screen::height, 0);
   left_ = std::max(left, 0);
   top_ = std::max(top, 0);
   right_ = std::min(right, Screen::width - 1);
@@ -29,20 +34,18 @@ void TextPainter::Mask::begin(int left, int top, int right, int bottom) {
   dirty_r_ = dirty_b_ = -1;
 }
 
-void TextPainter::Mask::set(std::int64_t x, std::int64_t y) {
-  if (x < left_ || x > right_ || y < top_ || y > bottom_) return;
-  const int xi = int(x), yi = int(y);
-  bits_[std::size_t(yi) * Screen::width + std::size_t(xi)] = 1;
-  dirty_l_ = std::min(dirty_l_, xi);
-  dirty_r_ = std::max(dirty_r_, xi);
-  dirty_t_ = std::min(dirty_t_, yi);
-  dirty_b_ = std::max(dirty_b_, yi);
+void TextPainter::Sink::mark(int x, int y) {
+  bits_[std::size_t(y) * Screen::width + std::size_t(x)] = 1;
+  dirty_l_ = std::min(dirty_l_, x);
+  dirty_r_ = std::max(dirty_r_, x);
+  dirty_t_ = std::min(dirty_t_, y);
+  dirty_b_ = std::max(dirty_b_, y);
 }
 
 // Both ends included. The position along the major axis steps by one; the other is rounded.
 // Only the steps inside the rectangle along the major axis are visited, so a line far longer
 // than the screen costs no more than one across it.
-void TextPainter::Mask::line(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1) {
+void TextPainter::Sink::line(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1) {
   if (std::max(x0, x1) < left_ || std::min(x0, x1) > right_ || std::max(y0, y1) < top_ ||
       std::min(y0, y1) > bottom_)
     return;
@@ -57,49 +60,61 @@ void TextPainter::Mask::line(std::int64_t x0, std::int64_t y0, std::int64_t x1, 
   const std::int64_t lo = x_major ? left_ : top_, hi = x_major ? right_ : bottom_;
   const std::int64_t a = step > 0 ? lo - start : start - hi, b = step > 0 ? hi - start : start - lo;
   const std::int64_t first = std::max<std::int64_t>(a, 0), last = std::min(b, n);
+  if (first > last) return;
+  // The minor position at step i is scaled(i, d, n): kept as a quotient q and remainder r of
+  // (2 i |d| + n) / 2n, which grow by one step at a time.
+  const std::int64_t d = x_major ? dy : dx, ad = d < 0 ? -d : d, sign = d < 0 ? -1 : 1;
+  const std::int64_t minor0 = x_major ? y0 : x0;
+  std::int64_t q = 0, r = n;  // at step 0; a line cut by the rectangle starts further in
+  if (first > 0) {
+    q = (2 * first * ad + n) / (2 * n);
+    r = (2 * first * ad + n) % (2 * n);
+  }
   for (std::int64_t i = first; i <= last; ++i) {
-    const std::int64_t major = start + i * step;
-    if (x_major) set(major, y0 + scaled(i, dy, n));
-    else set(x0 + scaled(i, dx, n), major);
+    const std::int64_t major = start + i * step, minor = minor0 + sign * q;
+    if (x_major) set(major, minor);
+    else set(minor, major);
+    r += 2 * ad;
+    if (r >= 2 * n) {
+      r -= 2 * n;
+      ++q;
+    }
   }
 }
 
-std::size_t TextPainter::Mask::flush(Screen& screen) {
-  std::size_t written = 0;
-  const bool exclusive = screen.write_mode() == 1;
-  const int colour = screen.color();
+std::size_t TextPainter::Sink::finish() {
   for (int y = dirty_t_; y <= dirty_b_; ++y) {
     std::uint8_t* row = bits_.data() + std::size_t(y) * Screen::width;
     for (int x = dirty_l_; x <= dirty_r_; ++x) {
       if (row[x] == 0) continue;
       row[x] = 0;
-      screen.put_pixel(x, y, exclusive ? screen.pixel(x, y) ^ colour : colour);
-      ++written;
+      screen_->put_pixel(x, y, screen_->pixel(x, y) ^ colour_);
+      ++written_;
     }
   }
   dirty_r_ = dirty_b_ = -1;
-  return written;
+  return written_;
 }
 
 void TextPainter::plot(std::int64_t u, std::int64_t v) {
-  if (vertical_) mask_.set(box_left_ + v, box_top_ + length_ - 1 - u);
-  else mask_.set(box_left_ + u, box_top_ + v);
+  if (vertical_) sink_.set(box_left_ + v, box_top_ + length_ - 1 - u);
+  else sink_.set(box_left_ + u, box_top_ + v);
 }
 
 void TextPainter::segment(std::int64_t u0, std::int64_t v0, std::int64_t u1, std::int64_t v1) {
   if (vertical_) {
     const std::int64_t bottom = box_top_ + length_ - 1;
-    mask_.line(box_left_ + v0, bottom - u0, box_left_ + v1, bottom - u1);
+    sink_.line(box_left_ + v0, bottom - u0, box_left_ + v1, bottom - u1);
   } else {
-    mask_.line(box_left_ + u0, box_top_ + v0, box_left_ + u1, box_top_ + v1);
+    sink_.line(box_left_ + u0, box_top_ + v0, box_left_ + u1, box_top_ + v1);
   }
 }
 
 std::size_t TextPainter::draw(Screen& screen, const TextStyle& style, const TextClip& clip,
                               int x, int y, std::string_view text) {
   const std::int64_t ax = std::int64_t{clip.origin_x} + x, ay = std::int64_t{clip.origin_y} + y;
-  mask_.begin(clip.left, clip.top, clip.right, clip.bottom);
-  if (mask_.empty() || text.empty()) return 0;
+  sink_.begin(screen, clip.left, clip.top, clip.right, clip.bottom);
+  if (sink_.empty() || text.empty()) return 0;
   length_ = text_length(style, text);
   const std::int64_t thickness = text_thickness(style);
   vertical_ = style.direction == 1;
@@ -110,15 +125,15 @@ std::size_t TextPainter::draw(Screen& screen, const TextStyle& style, const Text
   // Characters wholly outside the clip rectangle along the text are passed over unseen.
   if (vertical_) {
     const std::int64_t bottom = box_top_ + length_ - 1;
-    seen_u0_ = bottom - mask_.bottom();
-    seen_u1_ = bottom - mask_.top();
+    seen_u0_ = bottom - sink_.bottom();
+    seen_u1_ = bottom - sink_.top();
   } else {
-    seen_u0_ = mask_.left() - box_left_;
-    seen_u1_ = mask_.right() - box_left_;
+    seen_u0_ = sink_.left() - box_left_;
+    seen_u1_ = sink_.right() - box_left_;
   }
   if (style.font == bitmap_font) draw_bitmap(style, text);
   else draw_stroked(style, text);
-  return mask_.flush(screen);
+  return sink_.finish();
 }
 
 void TextPainter::draw_bitmap(const TextStyle& style, std::string_view text) {
@@ -131,8 +146,9 @@ void TextPainter::draw_bitmap(const TextStyle& style, std::string_view text) {
     }
     const std::uint8_t* rows = font_data::bitmap[c];
     for (int r = 0; r < 8; ++r) {
-      for (int col = 0; col < 8; ++col) {
-        if (!(rows[r] & (0x80 >> col))) continue;
+      // Lit pixels only: the lowest set bit is the rightmost pixel.
+      for (unsigned bits = rows[r]; bits != 0; bits &= bits - 1) {
+        const int col = 7 - std::countr_zero(bits);
         for (int j = 0; j < s.fy; ++j)
           for (int i = 0; i < s.fx; ++i) plot(u0 + col * s.fx + i, std::int64_t{r} * s.fy + j);
       }
@@ -141,9 +157,41 @@ void TextPainter::draw_bitmap(const TextStyle& style, std::string_view text) {
   }
 }
 
+void TextPainter::prepare(const StrokeScale& s, int cap_top) {
+  const std::int64_t m = 2 * s.dx;
+  if (s.nx != scale_.nx || s.dx != scale_.dx) {
+    for (int x = -128; x < 128; ++x) {
+      const std::int64_t o = x * s.nx;
+      std::int64_t q = o / m, r = o % m;
+      if (r < 0) {
+        r += m;
+        --q;
+      }
+      offset_q_[x + 128] = q;
+      offset_r_[x + 128] = r;
+    }
+  }
+  if (s.ny != scale_.ny || s.dy != scale_.dy || cap_top != cap_top_)
+    for (int y = -128; y < 128; ++y) across_[y + 128] = scaled(y - cap_top, s.ny, s.dy);
+  scale_ = s;
+  cap_top_ = cap_top;
+}
+
+// scaled(base + x, nx, dx), from base * nx = base_q * 2dx + base_r and the table for x.
+std::int64_t TextPainter::along(std::int64_t base_q, std::int64_t base_r, std::int64_t base,
+                                int x) const {
+  const std::int64_t m = 2 * scale_.dx;
+  if ((base + x) * scale_.nx < 0) return scaled(base + x, scale_.nx, scale_.dx);
+  std::int64_t rest = 2 * base_r + 2 * offset_r_[x + 128] + scale_.dx;
+  std::int64_t u = 2 * base_q + 2 * offset_q_[x + 128];
+  for (; rest >= m; rest -= m) ++u;  // at most four times
+  return u;
+}
+
 void TextPainter::draw_stroked(const TextStyle& style, std::string_view text) {
   const auto& f = font_data::stroked[style.font - 1];
   const StrokeScale s = stroke_scale(style);
+  prepare(s, f.cap_top);
   std::int64_t pen = 0;  // font units from the box's start to the glyph's left bound
   for (unsigned char c : text) {
     if (c < 32 || c > 127) continue;
@@ -153,6 +201,12 @@ void TextPainter::draw_stroked(const TextStyle& style, std::string_view text) {
       pen += g.right - g.left;
       continue;
     }
+    const std::int64_t base = pen - g.left, b = base * s.nx, m = 2 * s.dx;
+    std::int64_t base_q = b / m, base_r = b % m;
+    if (base_r < 0) {
+      base_r += m;
+      --base_q;
+    }
     const std::int8_t* p = f.points + 2 * std::size_t(g.first);
     bool down = false;
     std::int64_t pu = 0, pv = 0;
@@ -161,8 +215,7 @@ void TextPainter::draw_stroked(const TextStyle& style, std::string_view text) {
         down = false;
         continue;
       }
-      const std::int64_t u = scaled(pen + p[0] - g.left, s.nx, s.dx);
-      const std::int64_t v = scaled(p[1] - f.cap_top, s.ny, s.dy);
+      const std::int64_t u = along(base_q, base_r, base, p[0]), v = across_[p[1] + 128];
       if (down) segment(pu, pv, u, v);
       else if (k + 1 == g.count || p[2] == font_data::pen_up) plot(u, v);  // a lone dot
       pu = u;

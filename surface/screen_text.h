@@ -28,23 +28,39 @@ class TextPainter {
                    std::string_view text);
 
  private:
-  // Pixels of the text being drawn, collected once each before they go to the screen.
-  class Mask {
+  // Where the text's pixels go. In copy mode straight to the screen; in exclusive-or mode
+  // into a mask first, so that a pixel two strokes share is changed once.
+  class Sink {
    public:
-    void begin(int left, int top, int right, int bottom);
+    void begin(Screen& screen, int left, int top, int right, int bottom);
     bool empty() const { return left_ > right_ || top_ > bottom_; }
     int left() const { return left_; }
     int top() const { return top_; }
     int right() const { return right_; }
     int bottom() const { return bottom_; }
-    void set(std::int64_t x, std::int64_t y);
+    void set(std::int64_t x, std::int64_t y) {
+      if (x < left_ || x > right_ || y < top_ || y > bottom_) return;
+      if (direct_) {
+        screen_->put_pixel(int(x), int(y), colour_);
+        ++written_;
+      } else {
+        mark(int(x), int(y));
+      }
+    }
     void line(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1);
-    std::size_t flush(Screen& screen);
+    // Writes what the mask collected; the number of pixels written.
+    std::size_t finish();
 
    private:
+    void mark(int x, int y);
+
+    Screen* screen_ = nullptr;
+    bool direct_ = true;
+    int colour_ = 15;
+    std::size_t written_ = 0;
     std::vector<std::uint8_t> bits_;
     int left_ = 0, top_ = 0, right_ = -1, bottom_ = -1;           // the clip rectangle
-    int dirty_l_ = 0, dirty_t_ = 0, dirty_r_ = -1, dirty_b_ = -1;  // what was set
+    int dirty_l_ = 0, dirty_t_ = 0, dirty_r_ = -1, dirty_b_ = -1;  // what the mask holds
   };
 
   void draw_bitmap(const TextStyle& style, std::string_view text);
@@ -52,13 +68,20 @@ class TextPainter {
   // Text pixel (u along the text, v across it, from the box's corner) to the screen.
   void plot(std::int64_t u, std::int64_t v);
   void segment(std::int64_t u0, std::int64_t v0, std::int64_t u1, std::int64_t v1);
+  // Tables that spare a division per point of a stroked glyph; kept while the scale stays.
+  void prepare(const StrokeScale& s, int cap_top);
+  std::int64_t along(std::int64_t base_q, std::int64_t base_r, std::int64_t base, int x) const;
 
   // Whether text pixels u0 to u1 along the text can fall inside the clip rectangle.
   bool visible(std::int64_t u0, std::int64_t u1) const { return u1 >= seen_u0_ && u0 <= seen_u1_; }
 
-  Mask mask_;
+  Sink sink_;
   std::int64_t box_left_ = 0, box_top_ = 0, length_ = 0;
   std::int64_t seen_u0_ = 0, seen_u1_ = -1;
+  StrokeScale scale_{0, 1, 0, 1};
+  int cap_top_ = 0;
+  std::int64_t offset_q_[256] = {}, offset_r_[256] = {};  // x * nx = q * 2dx + r, 0 <= r < 2dx
+  std::int64_t across_[256] = {};                          // v of each font y
   bool vertical_ = false;
 };
 

@@ -40,12 +40,12 @@ struct Canvas {
 };
 
 // The smallest rectangle holding every lit pixel; left > right when none is lit.
-struct Box {
+struct Ink {
   int left = Screen::width, top = Screen::height, right = -1, bottom = -1;
-  friend bool operator==(const Box&, const Box&) = default;
+  friend bool operator==(const Ink&, const Ink&) = default;
 };
-Box ink(const Screen& s) {
-  Box b;
+Ink ink(const Screen& s) {
+  Ink b;
   for (int y = 0; y < Screen::height; ++y)
     for (int x = 0; x < Screen::width; ++x)
       if (s.pixel(x, y) != 0) {
@@ -56,7 +56,7 @@ Box ink(const Screen& s) {
       }
   return b;
 }
-std::ostream& operator<<(std::ostream& o, const Box& b) {
+std::ostream& operator<<(std::ostream& o, const Ink& b) {
   return o << "(" << b.left << ", " << b.top << ")-(" << b.right << ", " << b.bottom << ")";
 }
 
@@ -226,7 +226,7 @@ TEST(TextLayout, JustificationPlacesTheBoxInBothDirections) {
     c.font(0, k.direction, 2);
     c.justify(k.h, k.v);
     const std::size_t written = c.text(300, 200, "\xDB\xDB\xDB\xDB");
-    EXPECT_EQ(ink(c.screen), (Box{k.left, k.top, k.right, k.bottom}))
+    EXPECT_EQ(ink(c.screen), (Ink{k.left, k.top, k.right, k.bottom}))
         << "direction " << k.direction << " justify " << k.h << "," << k.v;
     EXPECT_EQ(written, std::size_t(64 * 16));
   }
@@ -241,7 +241,7 @@ TEST(TextLayout, VerticalTextIsHorizontalTurnedLeft) {
     up.font(f, 1, 2);
     across.text(100, 100, "Lg7");
     up.text(100, 100, "Lg7");
-    const Box a = ink(across.screen);
+    const Ink a = ink(across.screen);
     ASSERT_LE(a.left, a.right);
     // Horizontal text with its top-left box corner at (100, 100); vertical text's box has its
     // top-left at (100, 100) too, with the width running up from its bottom.
@@ -265,7 +265,7 @@ TEST(TextLayout, StrokedCapitalsFillTheTextHeight) {
       c.font(f, 0, 4);
       c.justify(0, v);
       c.text(200, 200, "H");
-      const Box b = ink(c.screen);
+      const Ink b = ink(c.screen);
       const int h = text_height(c.style);
       if (v == 0) EXPECT_EQ(b.bottom, 200) << font_name(f);
       else EXPECT_EQ(b.top, 200) << font_name(f);
@@ -291,7 +291,7 @@ TEST(TextDrawing, EveryCodeOfTheBitmapFontHasItsGlyph) {
   for (const Edge& e : edges) {
     Canvas c;
     c.text(0, 0, std::string(1, char(e.code)));
-    const Box b = ink(c.screen);
+    const Ink b = ink(c.screen);
     if (e.full_width) {
       EXPECT_TRUE(b.left == 0 && b.right == 7) << "code " << e.code << " " << b;
     }
