@@ -1,5 +1,5 @@
-// A line of 80 characters of graphics text in the bitmap font and in a stroked font, each
-// beside a plain reference that puts the same pixels into a bare array.
+// outtextxy of a line of 80 characters in the bitmap font and in a stroked font (headless, so
+// unpaced), each beside a plain reference that puts the same pixels into a bare array.
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -8,36 +8,32 @@
 #include <string>
 #include <vector>
 
-#include "surface/font.h"
 #include "surface/font_data.h"
-#include "surface/screen_text.h"
+#include "surface/graphics.h"
 
 namespace {
 
-using namespace wirekit::surface;
+namespace font_data = wirekit::surface::font_data;
 
 // Eighty characters: two copies of a 40-character pangram line.
 const std::string line80 = std::string("Pack my box with five dozen liquor jugs.") +
                            "Pack my box with five dozen liquor jugs.";
 
-void draw_text(benchmark::State& state, int font, int size) {
+void outtextxy_line(benchmark::State& state, int font, int size) {
   if (line80.size() != 80) state.SkipWithError("the line is not 80 characters");
-  Screen screen;
-  TextPainter painter;
-  TextStyle style;
-  set_text_style(style, font, 0, size);
-  const TextClip clip;
-  std::size_t pixels = 0;
-  for (auto _ : state) {
-    pixels = painter.draw(screen, style, clip, 0, 200, line80);
-    benchmark::DoNotOptimize(screen.pixels().data());
-  }
-  state.counters["pixels"] = double(pixels);
+  setenv("WIREKIT_SURFACE", "headless", 1);
+  unsetenv("WIREKIT_SNAPSHOT");
+  int driver = DETECT, mode = 0;
+  initgraph(&driver, &mode, "");
+  if (graphresult() != grOk) state.SkipWithError("the headless surface did not open");
+  settextstyle(font, HORIZ_DIR, size);
+  for (auto _ : state) outtextxy(0, 200, line80.c_str());
+  closegraph();
   state.SetItemsProcessed(state.iterations() * 80);
 }
 
-void BM_TextBitmap80(benchmark::State& state) { draw_text(state, bitmap_font, 1); }
-void BM_TextTriplex80(benchmark::State& state) { draw_text(state, 1, 1); }
+void BM_OutTextXYBitmap80(benchmark::State& state) { outtextxy_line(state, DEFAULT_FONT, 1); }
+void BM_OutTextXYTriplex80(benchmark::State& state) { outtextxy_line(state, TRIPLEX_FONT, 1); }
 
 // Reference: each glyph's rows tested bit by bit and stored into a plain array; no
 // justification, clipping, write mode or once-only collection.
@@ -97,9 +93,9 @@ void BM_PlainStrokes80(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * 80);
 }
 
-BENCHMARK(BM_TextBitmap80);
+BENCHMARK(BM_OutTextXYBitmap80);
 BENCHMARK(BM_PlainGlyphCopy80);
-BENCHMARK(BM_TextTriplex80);
+BENCHMARK(BM_OutTextXYTriplex80);
 BENCHMARK(BM_PlainStrokes80);
 
 }  // namespace

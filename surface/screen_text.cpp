@@ -19,16 +19,25 @@ std::int64_t place(std::int64_t at, std::int64_t size, int justify) {
 
 }  // namespace
 
-void TextPainter::Sink::begin(Screen& screen, int left, int top, int right, int bottom) {
+TextClip viewport_clip(const Screen& screen) {
+  const Viewport& v = screen.viewport();
+  if (v.clip) return {v.left, v.top, v.left, v.top, v.right, v.bottom};
+  return {v.left, v.top, 0, 0, screen.page_width() - 1, screen.page_height() - 1};
+}
+
+void TextPainter::Sink::begin(Screen& screen, const TextClip& clip) {
   screen_ = &screen;
+  origin_x_ = clip.origin_x;
+  origin_y_ = clip.origin_y;
+  const int left = clip.left, top = clip.top, right = clip.right, bottom = clip.bottom;
   direct_ = screen.write_mode() != 1;
   colour_ = screen.color();
   written_ = 0;
   if (!direct_ && bits_.empty()) bits_.assign(std::size_t{Screen::width} * Screen::height, 0);
   left_ = std::max(left, 0);
   top_ = std::max(top, 0);
-  right_ = std::min(right, Screen::width - 1);
-  bottom_ = std::min(bottom, Screen::height - 1);
+  right_ = std::min(right, screen.page_width() - 1);
+  bottom_ = std::min(bottom, screen.page_height() - 1);
   dirty_l_ = Screen::width;
   dirty_t_ = Screen::height;
   dirty_r_ = dirty_b_ = -1;
@@ -88,7 +97,7 @@ std::size_t TextPainter::Sink::finish() {
     for (int x = dirty_l_; x <= dirty_r_; ++x) {
       if (row[x] == 0) continue;
       row[x] = 0;
-      screen_->put_pixel(x, y, screen_->pixel(x, y) ^ colour_);
+      screen_->put_pixel(x - origin_x_, y - origin_y_, screen_->pixel(x, y) ^ colour_);
       ++written_;
     }
   }
@@ -113,7 +122,7 @@ void TextPainter::segment(std::int64_t u0, std::int64_t v0, std::int64_t u1, std
 std::size_t TextPainter::draw(Screen& screen, const TextStyle& style, const TextClip& clip,
                               int x, int y, std::string_view text) {
   const std::int64_t ax = std::int64_t{clip.origin_x} + x, ay = std::int64_t{clip.origin_y} + y;
-  sink_.begin(screen, clip.left, clip.top, clip.right, clip.bottom);
+  sink_.begin(screen, clip);
   if (sink_.empty() || text.empty()) return 0;
   length_ = text_length(style, text);
   const std::int64_t thickness = text_thickness(style);

@@ -12,12 +12,14 @@
 
 namespace wirekit::surface {
 
-// Where text goes: coordinates are relative to the origin; pixels outside the rectangle
-// (screen coordinates, corners included) are not drawn.
+// Where text goes: coordinates are relative to the origin (the viewport's corner); pixels
+// outside the rectangle (page coordinates, corners included) are not drawn.
 struct TextClip {
   int origin_x = 0, origin_y = 0;
   int left = 0, top = 0, right = Screen::width - 1, bottom = Screen::height - 1;
 };
+// The screen's viewport: its corner, and with clipping on its rectangle, else the page.
+TextClip viewport_clip(const Screen& screen);
 
 class TextPainter {
  public:
@@ -32,7 +34,7 @@ class TextPainter {
   // into a mask first, so that a pixel two strokes share is changed once.
   class Sink {
    public:
-    void begin(Screen& screen, int left, int top, int right, int bottom);
+    void begin(Screen& screen, const TextClip& clip);
     bool empty() const { return left_ > right_ || top_ > bottom_; }
     int left() const { return left_; }
     int top() const { return top_; }
@@ -41,7 +43,7 @@ class TextPainter {
     void set(std::int64_t x, std::int64_t y) {
       if (x < left_ || x > right_ || y < top_ || y > bottom_) return;
       if (direct_) {
-        screen_->put_pixel(int(x), int(y), colour_);
+        screen_->put_pixel(int(x) - origin_x_, int(y) - origin_y_, colour_);
         ++written_;
       } else {
         mark(int(x), int(y));
@@ -57,6 +59,7 @@ class TextPainter {
     Screen* screen_ = nullptr;
     bool direct_ = true;
     int colour_ = 15;
+    int origin_x_ = 0, origin_y_ = 0;  // put_pixel takes viewport positions
     std::size_t written_ = 0;
     std::vector<std::uint8_t> bits_;
     int left_ = 0, top_ = 0, right_ = -1, bottom_ = -1;           // the clip rectangle

@@ -370,8 +370,8 @@ TEST(TextDrawing, OriginMovesTheTextAndCoordinatesAreRelativeToIt) {
   at.font(1, 0, 3);
   moved.style = at.style;
   at.text(150, 120, "Origin");
-  moved.clip.origin_x = 100;
-  moved.clip.origin_y = 70;
+  ASSERT_EQ(moved.screen.set_viewport(100, 70, 639, 479, true), Outcome::ok);
+  moved.clip = viewport_clip(moved.screen);
   moved.text(50, 50, "Origin");
   EXPECT_TRUE(std::equal(at.screen.pixels().begin(), at.screen.pixels().end(),
                          moved.screen.pixels().begin()));
