@@ -25,7 +25,6 @@ struct StrokeFont {
   const char* source;    // the Hershey file it was made from
   int cap_top;           // y of the top of the capitals
   int baseline;          // y of the line the capitals stand on
-  int descent;           // lowest y of the descenders
   const StrokeGlyph* glyphs;  // 96 glyphs
   const std::int8_t* points;  // x, y pairs
 };

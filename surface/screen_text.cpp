@@ -127,7 +127,8 @@ std::size_t TextPainter::draw(Screen& screen, const TextStyle& style, const Text
   length_ = text_length(style, text);
   const std::int64_t thickness = text_thickness(style);
   vertical_ = style.direction == 1;
-  const std::int64_t box_w = vertical_ ? thickness : length_, box_h = vertical_ ? length_ : thickness;
+  const std::int64_t box_w = vertical_ ? thickness : length_;
+  const std::int64_t box_h = vertical_ ? length_ : thickness;
   box_left_ = place(ax, box_w, style.horiz);
   // Vertical justification counts from the bottom: 0 puts the box's bottom row at y.
   box_top_ = place(ay, box_h, 2 - style.vert);

@@ -338,9 +338,10 @@ TEST(TextDrawing, CopyModeUsesTheColourAndExclusiveOrTwiceRestores) {
 // Clipping only takes pixels away: inside the rectangle the picture is the unclipped one.
 TEST(TextDrawing, ClippingAtEachSideKeepsThePixelsInside) {
   struct Case { const char* side; TextClip clip; };
-  const Case cases[] = {{"left", {0, 0, 220, 0, 639, 479}},   {"right", {0, 0, 0, 0, 260, 479}},
-                        {"top", {0, 0, 0, 215, 639, 479}},    {"bottom", {0, 0, 0, 0, 639, 225}},
-                        {"all", {0, 0, 230, 210, 250, 230}},  {"empty", {0, 0, 300, 300, 299, 299}}};
+  const Case cases[] = {{"left", {0, 0, 220, 0, 639, 479}}, {"right", {0, 0, 0, 0, 260, 479}},
+                        {"top", {0, 0, 0, 215, 639, 479}},  {"bottom", {0, 0, 0, 0, 639, 225}},
+                        {"all", {0, 0, 230, 210, 250, 230}},
+                        {"empty", {0, 0, 300, 300, 299, 299}}};
   for (int f : {0, 1, 3}) {
     for (int direction : {0, 1}) {
       Canvas whole;

@@ -211,14 +211,22 @@ std::optional<std::vector<HGlyph>> read_jhf(const std::string& path, std::string
     if (line.find_first_not_of(' ') == std::string::npos) continue;
     if (line.size() < 10) { *why = "short line"; return std::nullopt; }
     int pairs = 0;
-    try { pairs = std::stoi(line.substr(5, 3)); } catch (...) { *why = "bad count"; return std::nullopt; }
+    try {
+      pairs = std::stoi(line.substr(5, 3));
+    } catch (...) {
+      *why = "bad count";
+      return std::nullopt;
+    }
     std::string body = line.substr(8);
     std::string more;
     while (body.size() < std::size_t(2 * pairs) && std::getline(in, more)) {
       if (!more.empty() && more.back() == '\r') more.pop_back();
       body += more;
     }
-    if (pairs < 1 || body.size() < std::size_t(2 * pairs)) { *why = "truncated glyph"; return std::nullopt; }
+    if (pairs < 1 || body.size() < std::size_t(2 * pairs)) {
+      *why = "truncated glyph";
+      return std::nullopt;
+    }
     HGlyph g;
     g.left = body[0] - 'R';
     g.right = body[1] - 'R';
@@ -249,7 +257,8 @@ void write_stroked(std::ostream& out, int n, const std::vector<HGlyph>& glyphs) 
   out << "const std::int8_t points_" << n << "[] = {";
   std::size_t count = 0;
   for (const auto& g : glyphs)
-    for (auto [x, y] : g.points) out << (count++ % 12 == 0 ? "\n    " : " ") << x << ", " << y << ",";
+    for (auto [x, y] : g.points)
+      out << (count++ % 12 == 0 ? "\n    " : " ") << x << ", " << y << ",";
   out << "\n    0, 0};\n";
   out << "const StrokeGlyph glyphs_" << n << "[96] = {";
   std::size_t first = 0;
@@ -293,7 +302,8 @@ int main(int argc, char** argv) {
       }
     }
     if (!done[code]) {
-      std::fprintf(stderr, "fontgen: no glyph for code %zu (U+%04X)\n", code, unsigned(cp437[code]));
+      std::fprintf(stderr, "fontgen: no glyph for code %zu (U+%04X)\n", code,
+                   unsigned(cp437[code]));
       return 1;
     }
   }
@@ -317,11 +327,9 @@ int main(int argc, char** argv) {
     if (!glyphs) { std::fprintf(stderr, "fontgen: %s: %s\n", path.c_str(), why.c_str()); return 1; }
     // Capitals stand on the baseline and reach the cap line: both taken from 'H'.
     const auto [cap, base] = extent((*glyphs)['H' - 32]);
-    int low = base;
-    for (char c : std::string("gjpqy")) low = std::max(low, extent((*glyphs)[std::size_t(c - 32)]).second);
     write_stroked(out, s.number, *glyphs);
-    table << "    {\"" << s.name << "\", \"" << s.file << ".jhf\", " << cap << ", " << base << ", "
-          << low << ", glyphs_" << s.number << ", points_" << s.number << "},\n";
+    table << "    {\"" << s.name << "\", \"" << s.file << ".jhf\", " << cap << ", " << base
+          << ", glyphs_" << s.number << ", points_" << s.number << "},\n";
   }
   out << "\n}  // namespace\n\nconst StrokeFont stroked[10] = {\n" << table.str() << "};\n\n"
       << "}  // namespace wirekit::surface::font_data\n";
