@@ -235,7 +235,7 @@ TEST(TextLayout, JustificationPlacesTheBoxInBothDirections) {
 // Vertical text is the horizontal picture turned a quarter left: the first character at the
 // bottom, the tops of the letters to the left.
 TEST(TextLayout, VerticalTextIsHorizontalTurnedLeft) {
-  for (int f : {0, 1, 5}) {
+  for (int f = 0; f <= last_font; ++f) {
     Canvas across, up;
     across.font(f, 0, 2);
     up.font(f, 1, 2);
