@@ -99,7 +99,9 @@ std::optional<std::vector<unsigned char>> read_gz(const std::string& path) {
   unsigned char buf[65536];
   int n = 0;
   while ((n = gzread(f, buf, sizeof buf)) > 0) data.insert(data.end(), buf, buf + n);
-  const bool ok = n == 0;
+  int status = Z_OK;
+  gzerror(f, &status);  // a stream cut short reads to its end and then reports an error
+  const bool ok = n == 0 && status == Z_OK;
   gzclose(f);
   if (!ok) return std::nullopt;
   return data;
