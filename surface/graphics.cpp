@@ -138,6 +138,7 @@ void closegraph(void) { session().close(); }
 void graphdefaults(void) {
   if (auto* s = open_session()) {
     s->screen.defaults();
+    s->text_style = {};
     s->drew(0);
   }
 }

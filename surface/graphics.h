@@ -116,6 +116,32 @@ unsigned imagesize(int left, int top, int right, int bottom);
 void getimage(int left, int top, int right, int bottom, void* bitmap);
 void putimage(int left, int top, const void* bitmap, int op);
 
+/* Text. Font 0 is an 8x8 bitmap of code page 437 scaled by whole factors, fonts 1 to 10 are
+   stroked (Hershey fonts) and scale smoothly; the README names each. Text is drawn in the
+   current colour and write mode, relative to the viewport and clipped to it. */
+enum font_names {
+  DEFAULT_FONT, TRIPLEX_FONT, SMALL_FONT, SANS_SERIF_FONT, GOTHIC_FONT, SCRIPT_FONT,
+  SIMPLEX_FONT, TRIPLEX_SCR_FONT, COMPLEX_FONT, EUROPEAN_FONT, BOLD_FONT
+};
+enum text_directions { HORIZ_DIR, VERT_DIR };  /* VERT_DIR: upward, turned a quarter left */
+#define USER_CHAR_SIZE 0                      /* charsize 0: the size of setusercharsize */
+enum text_just { LEFT_TEXT = 0, CENTER_TEXT = 1, RIGHT_TEXT = 2, BOTTOM_TEXT = 0, TOP_TEXT = 2 };
+
+struct textsettingstype { int font; int direction; int charsize; int horiz; int vert; };
+
+/* outtext draws at the current position and, with LEFT_TEXT in HORIZ_DIR, moves it right by
+   textwidth; outtextxy leaves it. */
+void outtext(const char* textstring);
+void outtextxy(int x, int y, const char* textstring);
+/* A font number other than 0-10 selects DEFAULT_FONT and sets grInvalidFontNum; a direction
+   other than 0-1 or a charsize other than 0-10 sets grError and changes nothing. */
+void settextstyle(int font, int direction, int charsize);
+void settextjustify(int horiz, int vert);          /* others: grError, nothing changes */
+void setusercharsize(int multx, int divx, int multy, int divy);  /* each 1-32767, or grError */
+int textwidth(const char* textstring);             /* pixels, at most 32767 */
+int textheight(const char* textstring);
+void gettextsettings(struct textsettingstype* texttypeinfo);
+
 #ifdef __cplusplus
 }
 #endif

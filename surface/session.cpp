@@ -67,6 +67,7 @@ int Session::open() {
     mouse_driver().set_present(backend_->has_mouse());
   }
   screen.reset();
+  text_style = {};
   return grOk;
 }
 

@@ -10,6 +10,7 @@
 #include "surface/keyscript.h"
 #include "surface/pacer.h"
 #include "surface/screen.h"
+#include "surface/screen_text.h"
 #include "surface/snapshot.h"
 
 namespace wirekit::surface {
@@ -17,6 +18,8 @@ namespace wirekit::surface {
 class Session {
  public:
   Screen screen;
+  TextStyle text_style;    // settextstyle, settextjustify, setusercharsize
+  TextPainter text_painter;
   int result = 0;          // last error code, for graphresult
   std::string detail;      // what the last failure to open said, for grapherrormsg
 

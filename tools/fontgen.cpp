@@ -1,0 +1,343 @@
+// fontgen: turns Debian's console fonts (PSF, 8x8, with a Unicode table) and the Hershey
+// vector fonts (.jhf) into the C++ tables of the text renderer. Run by the build.
+//
+//   fontgen OUT.cpp HERSHEY_DIR CONSOLE_FONT...
+//
+// Each code of code page 437 takes its glyph from the first console font whose Unicode table
+// holds the code's character; the few drawings below stand in where the packages have no
+// glyph, or where their 8x8 glyph is not the character (their Greek letters are box pieces).
+#include <zlib.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Code page 437: the character each code shows, codes 1-31 and 127 as their glyphs.
+constexpr std::array<char32_t, 256> cp437 = {
+    0x0000, 0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022, 0x25D8, 0x25CB, 0x25D9,
+    0x2642, 0x2640, 0x266A, 0x266B, 0x263C, 0x25BA, 0x25C4, 0x2195, 0x203C, 0x00B6, 0x00A7,
+    0x25AC, 0x21A8, 0x2191, 0x2193, 0x2192, 0x2190, 0x221F, 0x2194, 0x25B2, 0x25BC, 0x0020,
+    0x0021, 0x0022, 0x0023, 0x0024, 0x0025, 0x0026, 0x0027, 0x0028, 0x0029, 0x002A, 0x002B,
+    0x002C, 0x002D, 0x002E, 0x002F, 0x0030, 0x0031, 0x0032, 0x0033, 0x0034, 0x0035, 0x0036,
+    0x0037, 0x0038, 0x0039, 0x003A, 0x003B, 0x003C, 0x003D, 0x003E, 0x003F, 0x0040, 0x0041,
+    0x0042, 0x0043, 0x0044, 0x0045, 0x0046, 0x0047, 0x0048, 0x0049, 0x004A, 0x004B, 0x004C,
+    0x004D, 0x004E, 0x004F, 0x0050, 0x0051, 0x0052, 0x0053, 0x0054, 0x0055, 0x0056, 0x0057,
+    0x0058, 0x0059, 0x005A, 0x005B, 0x005C, 0x005D, 0x005E, 0x005F, 0x0060, 0x0061, 0x0062,
+    0x0063, 0x0064, 0x0065, 0x0066, 0x0067, 0x0068, 0x0069, 0x006A, 0x006B, 0x006C, 0x006D,
+    0x006E, 0x006F, 0x0070, 0x0071, 0x0072, 0x0073, 0x0074, 0x0075, 0x0076, 0x0077, 0x0078,
+    0x0079, 0x007A, 0x007B, 0x007C, 0x007D, 0x007E, 0x2302, 0x00C7, 0x00FC, 0x00E9, 0x00E2,
+    0x00E4, 0x00E0, 0x00E5, 0x00E7, 0x00EA, 0x00EB, 0x00E8, 0x00EF, 0x00EE, 0x00EC, 0x00C4,
+    0x00C5, 0x00C9, 0x00E6, 0x00C6, 0x00F4, 0x00F6, 0x00F2, 0x00FB, 0x00F9, 0x00FF, 0x00D6,
+    0x00DC, 0x00A2, 0x00A3, 0x00A5, 0x20A7, 0x0192, 0x00E1, 0x00ED, 0x00F3, 0x00FA, 0x00F1,
+    0x00D1, 0x00AA, 0x00BA, 0x00BF, 0x2310, 0x00AC, 0x00BD, 0x00BC, 0x00A1, 0x00AB, 0x00BB,
+    0x2591, 0x2592, 0x2593, 0x2502, 0x2524, 0x2561, 0x2562, 0x2556, 0x2555, 0x2563, 0x2551,
+    0x2557, 0x255D, 0x255C, 0x255B, 0x2510, 0x2514, 0x2534, 0x252C, 0x251C, 0x2500, 0x253C,
+    0x255E, 0x255F, 0x255A, 0x2554, 0x2569, 0x2566, 0x2560, 0x2550, 0x256C, 0x2567, 0x2568,
+    0x2564, 0x2565, 0x2559, 0x2558, 0x2552, 0x2553, 0x256B, 0x256A, 0x2518, 0x250C, 0x2588,
+    0x2584, 0x258C, 0x2590, 0x2580, 0x03B1, 0x00DF, 0x0393, 0x03C0, 0x03A3, 0x03C3, 0x00B5,
+    0x03C4, 0x03A6, 0x0398, 0x03A9, 0x03B4, 0x221E, 0x03C6, 0x03B5, 0x2229, 0x2261, 0x00B1,
+    0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248, 0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F,
+    0x00B2, 0x25A0, 0x00A0};
+
+using Glyph8 = std::array<std::uint8_t, 8>;
+
+// Our own drawings, '#' a lit pixel, for the codes above that the packages lack or draw as
+// something else.
+struct Drawing {
+  int code;
+  const char* rows[8];
+};
+constexpr Drawing drawings[] = {
+    {0x00, {"........", "........", "........", "........", "........", "........", "........", "........"}},
+    {0x10, {"#.......", "###.....", "#####...", "#######.", "#####...", "###.....", "#.......", "........"}},
+    {0x11, {"......#.", "....###.", "..#####.", "#######.", "..#####.", "....###.", "......#.", "........"}},
+    {0x9E, {"####....", "##.##...", "##.##.#.", "####.###", "##....#.", "##....#.", "##.....#", "........"}},
+    {0xA9, {"........", "........", "........", "######..", "##......", "##......", "........", "........"}},
+    {0xE0, {"........", "........", ".###.##.", "##.###..", "##..#...", "##.###..", ".###.##.", "........"}},
+    {0xE2, {"#######.", "##...##.", "##......", "##......", "##......", "##......", "##......", "........"}},
+    {0xE3, {"........", "#######.", ".##.##..", ".##.##..", ".##.##..", ".##.##..", ".##.##..", "........"}},
+    {0xE4, {"#######.", "##...##.", ".##.....", "..##....", ".##.....", "##...##.", "#######.", "........"}},
+    {0xE5, {"........", "........", ".######.", "##.##...", "##.##...", "##.##...", ".###....", "........"}},
+    {0xE7, {"........", "........", ".######.", "##.##...", "...##...", "...##...", "...###..", "........"}},
+    {0xE8, {"######..", "..##....", ".####...", "##..##..", "##..##..", ".####...", "..##....", "######.."}},
+    {0xE9, {"..###...", ".##.##..", "##...##.", "#######.", "##...##.", ".##.##..", "..###...", "........"}},
+    {0xEA, {"..###...", ".##.##..", "##...##.", "##...##.", ".##.##..", ".##.##..", "###.###.", "........"}},
+    {0xEB, {"..####..", ".##.....", "..##....", ".#####..", "##..##..", "##..##..", ".####...", "........"}},
+    {0xEC, {"........", "........", ".##.##..", "##.#.##.", "##.#.##.", ".##.##..", "........", "........"}},
+    {0xED, {".....##.", "....##..", ".######.", "##.##.##", "##.##.##", ".######.", ".##.....", "##......"}},
+    {0xEE, {"..###...", ".##.....", "##......", "#####...", "##......", ".##.....", "..###...", "........"}},
+    {0xEF, {"........", ".####...", "##..##..", "##..##..", "##..##..", "##..##..", "##..##..", "........"}},
+    {0xF0, {"........", "######..", "........", "######..", "........", "######..", "........", "........"}},
+};
+
+Glyph8 drawn(const Drawing& d) {
+  Glyph8 g{};
+  for (int r = 0; r < 8; ++r)
+    for (int c = 0; c < 8; ++c)
+      if (d.rows[r][c] == '#') g[std::size_t(r)] = std::uint8_t(g[std::size_t(r)] | (0x80 >> c));
+  return g;
+}
+
+struct ConsoleFont {
+  std::vector<Glyph8> glyphs;
+  std::map<char32_t, std::size_t> index;  // character -> glyph, the first mapping wins
+};
+
+std::optional<std::vector<unsigned char>> read_gz(const std::string& path) {
+  gzFile f = gzopen(path.c_str(), "rb");
+  if (f == nullptr) return std::nullopt;
+  std::vector<unsigned char> data;
+  unsigned char buf[65536];
+  int n = 0;
+  while ((n = gzread(f, buf, sizeof buf)) > 0) data.insert(data.end(), buf, buf + n);
+  int status = Z_OK;
+  gzerror(f, &status);  // a stream cut short reads to its end and then reports an error
+  const bool ok = n == 0 && status == Z_OK;
+  gzclose(f);
+  if (!ok) return std::nullopt;
+  return data;
+}
+
+std::uint32_t le32(const std::vector<unsigned char>& d, std::size_t at) {
+  return std::uint32_t(d[at]) | std::uint32_t(d[at + 1]) << 8 | std::uint32_t(d[at + 2]) << 16 |
+         std::uint32_t(d[at + 3]) << 24;
+}
+
+// Decodes one UTF-8 sequence at `at`; advances it. Returns 0 on a malformed sequence.
+char32_t utf8(const std::vector<unsigned char>& d, std::size_t& at) {
+  const unsigned char b = d[at++];
+  int extra = b < 0x80 ? 0 : b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : b >= 0xC0 ? 1 : -1;
+  if (extra < 0) return 0;
+  char32_t c = extra == 0 ? b : b & (0x3F >> extra);
+  for (; extra > 0; --extra) {
+    if (at >= d.size() || (d[at] & 0xC0) != 0x80) return 0;
+    c = (c << 6) | (d[at++] & 0x3F);
+  }
+  return c;
+}
+
+// PSF version 1 or 2, 8 pixels wide and 8 high, with a Unicode table.
+std::optional<ConsoleFont> read_psf(const std::string& path, std::string* why) {
+  const auto data = read_gz(path);
+  if (!data) { *why = "cannot read"; return std::nullopt; }
+  const auto& d = *data;
+  ConsoleFont font;
+  std::size_t count = 0, height = 0, start = 0, table = 0;
+  bool psf2 = false;
+  if (d.size() >= 4 && d[0] == 0x36 && d[1] == 0x04) {
+    if (!(d[2] & 2)) { *why = "no Unicode table"; return std::nullopt; }
+    count = (d[2] & 1) ? 512 : 256;
+    height = d[3];
+    start = 4;
+  } else if (d.size() >= 32 && le32(d, 0) == 0x864AB572u) {
+    psf2 = true;
+    if (!(le32(d, 12) & 1)) { *why = "no Unicode table"; return std::nullopt; }
+    start = le32(d, 8);
+    count = le32(d, 16);
+    height = le32(d, 24);
+    if (le32(d, 28) != 8 || le32(d, 20) != 8) { *why = "not 8 pixels wide"; return std::nullopt; }
+  } else {
+    *why = "not a PSF font";
+    return std::nullopt;
+  }
+  if (height != 8) { *why = "not 8 pixels high"; return std::nullopt; }
+  table = start + count * 8;
+  if (table > d.size()) { *why = "truncated"; return std::nullopt; }
+  for (std::size_t g = 0; g < count; ++g) {
+    Glyph8 glyph;
+    std::copy_n(d.begin() + std::ptrdiff_t(start + g * 8), 8, glyph.begin());
+    font.glyphs.push_back(glyph);
+  }
+  // Each glyph's entry: its characters, then sequences (after a separator), then the end mark.
+  std::size_t at = table, g = 0;
+  bool in_sequence = false;
+  while (g < count && at < d.size()) {
+    char32_t c = 0;
+    if (psf2) {
+      if (d[at] == 0xFF) { ++g; ++at; in_sequence = false; continue; }
+      if (d[at] == 0xFE) { ++at; in_sequence = true; continue; }
+      c = utf8(d, at);
+    } else {
+      if (at + 1 >= d.size()) break;
+      c = char32_t(d[at] | d[at + 1] << 8);
+      at += 2;
+      if (c == 0xFFFF) { ++g; in_sequence = false; continue; }
+      if (c == 0xFFFE) { in_sequence = true; continue; }
+    }
+    if (!in_sequence && c != 0) font.index.emplace(c, g);
+  }
+  return font;
+}
+
+// --- Hershey fonts -------------------------------------------------------------------------
+
+struct Stroked {
+  int number;
+  const char* file;
+  const char* name;
+};
+// Font numbers of the graphics library, each with the Hershey font most like it.
+constexpr Stroked stroked[] = {
+    {1, "rowmant", "triplex"},        {2, "futural", "small"},
+    {3, "futuram", "sans-serif"},     {4, "gothiceng", "gothic"},
+    {5, "scripts", "script"},         {6, "rowmans", "simplex"},
+    {7, "scriptc", "triplex script"}, {8, "timesr", "complex"},
+    {9, "timesi", "european"},        {10, "timesrb", "bold"},
+};
+
+struct HGlyph {
+  int left = 0, right = 0;
+  std::vector<std::pair<int, int>> points;  // x = pen_up marks a lift of the pen
+};
+constexpr int pen_up = -128;
+
+// A .jhf file: per glyph a 5-column number, a 3-column count of coordinate pairs (the first
+// pair is the left and right bound), then the pairs as letters offset from 'R'; " R" lifts the
+// pen. Long glyphs continue on the following lines.
+std::optional<std::vector<HGlyph>> read_jhf(const std::string& path, std::string* why) {
+  std::ifstream in(path);
+  if (!in) { *why = "cannot read"; return std::nullopt; }
+  std::vector<HGlyph> glyphs;
+  std::string line;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.find_first_not_of(' ') == std::string::npos) continue;
+    if (line.size() < 10) { *why = "short line"; return std::nullopt; }
+    int pairs = 0;
+    try {
+      pairs = std::stoi(line.substr(5, 3));
+    } catch (...) {
+      *why = "bad count";
+      return std::nullopt;
+    }
+    std::string body = line.substr(8);
+    std::string more;
+    while (body.size() < std::size_t(2 * pairs) && std::getline(in, more)) {
+      if (!more.empty() && more.back() == '\r') more.pop_back();
+      body += more;
+    }
+    if (pairs < 1 || body.size() < std::size_t(2 * pairs)) {
+      *why = "truncated glyph";
+      return std::nullopt;
+    }
+    HGlyph g;
+    g.left = body[0] - 'R';
+    g.right = body[1] - 'R';
+    for (int i = 1; i < pairs; ++i) {
+      const char a = body[std::size_t(2 * i)], b = body[std::size_t(2 * i + 1)];
+      if (a == ' ' && b == 'R') g.points.emplace_back(pen_up, 0);
+      else g.points.emplace_back(a - 'R', b - 'R');
+    }
+    glyphs.push_back(std::move(g));
+  }
+  if (glyphs.size() < 96) { *why = "fewer than 96 glyphs"; return std::nullopt; }
+  glyphs.resize(96);  // codes 32 to 127
+  return glyphs;
+}
+
+// Vertical extent of the drawn points of one glyph.
+std::pair<int, int> extent(const HGlyph& g) {
+  int lo = 127, hi = -127;
+  for (auto [x, y] : g.points) {
+    if (x == pen_up) continue;
+    lo = std::min(lo, y);
+    hi = std::max(hi, y);
+  }
+  return {lo, hi};
+}
+
+void write_stroked(std::ostream& out, int n, const std::vector<HGlyph>& glyphs) {
+  out << "const std::int8_t points_" << n << "[] = {";
+  std::size_t count = 0;
+  for (const auto& g : glyphs)
+    for (auto [x, y] : g.points)
+      out << (count++ % 12 == 0 ? "\n    " : " ") << x << ", " << y << ",";
+  out << "\n    0, 0};\n";
+  out << "const StrokeGlyph glyphs_" << n << "[96] = {";
+  std::size_t first = 0;
+  for (std::size_t i = 0; i < glyphs.size(); ++i) {
+    const auto& g = glyphs[i];
+    out << (i % 4 == 0 ? "\n    " : " ") << "{" << g.left << ", " << g.right << ", " << first
+        << ", " << g.points.size() << "},";
+    first += g.points.size();
+  }
+  out << "\n};\n";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 4) {
+    std::fputs("usage: fontgen OUT.cpp HERSHEY_DIR CONSOLE_FONT...\n", stderr);
+    return 2;
+  }
+  const std::string out_path = argv[1], hershey_dir = argv[2];
+  std::vector<ConsoleFont> consoles;
+  for (int i = 3; i < argc; ++i) {
+    std::string why;
+    auto f = read_psf(argv[i], &why);
+    if (!f) { std::fprintf(stderr, "fontgen: %s: %s\n", argv[i], why.c_str()); return 1; }
+    consoles.push_back(std::move(*f));
+  }
+
+  std::array<Glyph8, 256> bitmap{};
+  std::array<bool, 256> done{};
+  for (const Drawing& d : drawings) {
+    bitmap[std::size_t(d.code)] = drawn(d);
+    done[std::size_t(d.code)] = true;
+  }
+  for (std::size_t code = 0; code < 256; ++code) {
+    for (const auto& f : consoles) {
+      if (done[code]) break;
+      if (auto it = f.index.find(cp437[code]); it != f.index.end()) {
+        bitmap[code] = f.glyphs[it->second];
+        done[code] = true;
+      }
+    }
+    if (!done[code]) {
+      std::fprintf(stderr, "fontgen: no glyph for code %zu (U+%04X)\n", code,
+                   unsigned(cp437[code]));
+      return 1;
+    }
+  }
+
+  std::ostringstream out;
+  out << "// Generated by tools/fontgen from Debian's console-setup fonts and Hershey fonts.\n"
+         "#include \"surface/font_data.h\"\n\nnamespace wirekit::surface::font_data {\n\n"
+         "const std::uint8_t bitmap[256][8] = {";
+  for (std::size_t code = 0; code < 256; ++code) {
+    out << (code % 4 == 0 ? "\n    " : " ") << "{";
+    for (std::size_t r = 0; r < 8; ++r) out << (r ? ", " : "") << int(bitmap[code][r]);
+    out << "},";
+  }
+  out << "\n};\n\nnamespace {\n";
+
+  std::ostringstream table;
+  for (const Stroked& s : stroked) {
+    std::string why;
+    const std::string path = hershey_dir + "/" + s.file + ".jhf";
+    const auto glyphs = read_jhf(path, &why);
+    if (!glyphs) { std::fprintf(stderr, "fontgen: %s: %s\n", path.c_str(), why.c_str()); return 1; }
+    // Capitals stand on the baseline and reach the cap line: both taken from 'H'.
+    const auto [cap, base] = extent((*glyphs)['H' - 32]);
+    write_stroked(out, s.number, *glyphs);
+    table << "    {\"" << s.name << "\", \"" << s.file << ".jhf\", " << cap << ", " << base
+          << ", glyphs_" << s.number << ", points_" << s.number << "},\n";
+  }
+  out << "\n}  // namespace\n\nconst StrokeFont stroked[10] = {\n" << table.str() << "};\n\n"
+      << "}  // namespace wirekit::surface::font_data\n";
+
+  std::ofstream file(out_path);
+  file << out.str();
+  if (!file) { std::fprintf(stderr, "fontgen: cannot write %s\n", out_path.c_str()); return 1; }
+  return 0;
+}
