@@ -36,6 +36,8 @@ describe("golden pictures", () => {
   for (const c of cases) {
     test(`${c.name} is the native program's snapshot`, (t) => {
       if (!nativeAvailable(c.program)) {
+        // CI always has the native build; a developer may run these tests without one.
+        assert.ok(!process.env.CI, "no native release build to compare with");
         t.skip("no native release build to compare with");
         return;
       }
@@ -125,6 +127,10 @@ describe("clipdemo", () => {
     await page.evaluate(() => { window.earlier = pictureOf(); });
     await page.waitForFunction(() => pictureOf().some((v, i) => v !== window.earlier[i]),
                                { polling: 50 });
+    // The README's picture of the page, as the browser shows it.
+    if (process.env.WIREKIT_WEB_SCREENSHOT) {
+      await page.screenshot({ path: process.env.WIREKIT_WEB_SCREENSHOT });
+    }
     await page.focus("#screen");
     await page.keyboard.press("q");
     assert.equal(await stateReached(page, "ended", "failed"), "ended");

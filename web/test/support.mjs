@@ -26,9 +26,10 @@ function chromiumPath() {
   throw new Error("no Chromium on PATH; set WIREKIT_CHROMIUM to its path");
 }
 
-// The server and the browser, for one test file; close() stops both and removes the profile.
-export async function startBrowser() {
-  const { server, url } = await serve(siteDir);
+// The server (of `folder`) and the browser, for one test file; close() stops both and removes
+// the browser's profile.
+export async function startBrowser(folder = siteDir) {
+  const { server, url } = await serve(folder);
   const profile = mkdtempSync(join(tmpdir(), "wirekit-chromium-"));
   const args = [
     "--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
