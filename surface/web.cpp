@@ -3,7 +3,9 @@
 // through Asyncify, so every wait here hands the thread back to the browser.
 #include <emscripten.h>
 
+#include <array>
 #include <chrono>
+#include <cstring>
 #include <cstdint>
 #include <vector>
 
@@ -84,16 +86,34 @@ class Web final : public Backend {
   void show() {
     if (last_ == nullptr) return;
     const MouseDriver& mouse = mouse_driver();
-    last_->resolve(rgb_);
-    mouse.draw_cursor(*last_, rgb_);
-    for (std::size_t i = 0, j = 0; i < rgb_.size(); i += 3, j += 4) {
-      rgba_[j] = rgb_[i];
-      rgba_[j + 1] = rgb_[i + 1];
-      rgba_[j + 2] = rgb_[i + 2];
-      rgba_[j + 3] = 255;
+    if (mouse.visible()) {
+      last_->resolve(rgb_);
+      mouse.draw_cursor(*last_, rgb_);
+      for (std::size_t i = 0, j = 0; i < rgb_.size(); i += 3, j += 4) {
+        rgba_[j] = rgb_[i];
+        rgba_[j + 1] = rgb_[i + 1];
+        rgba_[j + 2] = rgb_[i + 2];
+        rgba_[j + 3] = 255;
+      }
+    } else {
+      resolve_rgba();
     }
     wk_put_frame(rgba_.data(), Screen::width, Screen::height);
     wk_set_cursor_hidden(mouse.visible() ? 1 : 0);
+  }
+
+  // Each pixel's colour looked up from the 16 the palette shows now, straight into RGBA.
+  void resolve_rgba() {
+    std::array<std::array<std::uint8_t, 4>, 16> colours{};
+    for (int i = 0; i < 16; ++i) {
+      const Rgb8 c = last_->shown_colour(i);
+      colours[static_cast<std::size_t>(i)] = {c.r, c.g, c.b, 255};
+    }
+    std::uint8_t* out = rgba_.data();
+    for (const std::uint8_t index : last_->pixels()) {
+      std::memcpy(out, colours[index & 15].data(), 4);
+      out += 4;
+    }
   }
 
   void wait(int ms, KeyQueue& keys) {
