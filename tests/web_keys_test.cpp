@@ -19,7 +19,8 @@ struct Case {
 TEST(WebKeys, NamesBecomeTheWindowsConsoleCodes) {
   const Case cases[] = {
       {"a", false, {'a'}},           {"Z", false, {'Z'}},          {" ", false, {32}},
-      {"~", false, {'~'}},           {"Escape", false, {27}},      {"Esc", false, {27}},
+      {"~", false, {'~'}},           {"F", false, {'F'}},          {"Escape", false, {27}},
+      {"Esc", false, {27}},
       {"Enter", false, {13}},        {"Backspace", false, {8}},    {"Tab", false, {9}},
       {"ArrowUp", false, {0, 72}},   {"ArrowDown", false, {0, 80}},
       {"ArrowLeft", false, {0, 75}}, {"ArrowRight", false, {0, 77}},
@@ -37,7 +38,7 @@ TEST(WebKeys, NamesBecomeTheWindowsConsoleCodes) {
 TEST(WebKeys, KeysTheConsoleDoesNotHaveGiveNothing) {
   const Case cases[] = {
       {"Shift", false, {}}, {"Control", false, {}}, {"Dead", false, {}}, {"F11", false, {}},
-      {"F0", false, {}},    {"F", false, {}},       {"F1x", false, {}},  {"", false, {}},
+      {"F0", false, {}},    {"F01x", false, {}},    {"F1x", false, {}},  {"", false, {}},
       {"é", false, {}},     {"\x7f", false, {}},    {"\x1f", false, {}}, {"1", true, {}},
       {"[", true, {}},      {"Unidentified", false, {}},
   };
