@@ -85,21 +85,21 @@ class Web final : public Backend {
   // The last screen presented, with the driver's cursor over it, onto the canvas.
   void show() {
     if (last_ == nullptr) return;
-    const MouseDriver& mouse = mouse_driver();
-    if (mouse.visible()) {
-      last_->resolve(rgb_);
-      mouse.draw_cursor(*last_, rgb_);
-      for (std::size_t i = 0, j = 0; i < rgb_.size(); i += 3, j += 4) {
-        rgba_[j] = rgb_[i];
-        rgba_[j + 1] = rgb_[i + 1];
-        rgba_[j + 2] = rgb_[i + 2];
-        rgba_[j + 3] = 255;
-      }
-    } else {
-      resolve_rgba();
-    }
+    const bool cursor = mouse_driver().visible();
+    if (cursor) resolve_with_cursor();
+    else resolve_rgba();
     wk_put_frame(rgba_.data(), Screen::width, Screen::height);
-    wk_set_cursor_hidden(mouse.visible() ? 1 : 0);
+    wk_set_cursor_hidden(cursor ? 1 : 0);
+  }
+
+  // The driver draws its cursor into an RGB frame; that frame is then widened to RGBA.
+  void resolve_with_cursor() {
+    last_->resolve(rgb_);
+    mouse_driver().draw_cursor(*last_, rgb_);
+    for (std::size_t i = 0, j = 0; i < rgb_.size(); i += 3, j += 4) {
+      std::memcpy(&rgba_[j], &rgb_[i], 3);
+      rgba_[j + 3] = 255;
+    }
   }
 
   // Each pixel's colour looked up from the 16 the palette shows now, straight into RGBA.
@@ -137,7 +137,7 @@ class Web final : public Backend {
       for (int code : web_console_codes(name, ctrl == 1)) keys.push(code);
       got = true;
     }
-    int xy[2];
+    int xy[2] = {0, 0};
     if (wk_pointer(xy) != 0) {
       const std::uint64_t before = mouse_driver().generation();
       mouse_driver().pointer_moved(xy[0], xy[1]);
