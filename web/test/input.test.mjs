@@ -103,6 +103,7 @@ describe("pointer", () => {
     await page.focus("#screen");
     await page.keyboard.press("Escape");
     assert.equal(await stateReached(page, "ended", "failed"), "ended");
+    assert.equal(await page.evaluate(() => document.body.dataset.status), "0");
     assert.deepEqual(problems, []);
     await page.close();
   });

@@ -149,3 +149,22 @@ describe("clipdemo", () => {
     await page.close();
   });
 });
+
+describe("settings from the query", () => {
+  // The browser build reads speeds without the native from_chars: the same texts must pass.
+  const speeds = [
+    ["max", true], ["50000", true], ["2.5e5", true], [".5e6", true],
+    ["0", false], ["-3", false], ["fast", false], ["12px", false], ["nan", false],
+    ["inf", false], ["0x10", false], ["+5", false], [" 5", false], ["1e", false],
+  ];
+  test("speed texts are taken or refused as natively", async () => {
+    for (const [speed, good] of speeds) {
+      const { page } = await openProgram(
+        session, "palramp", `speed=${encodeURIComponent(speed)}&keys=x`);
+      assert.equal(await stateReached(page, "ended", "failed"), "ended", speed);
+      const warned = (await status(page)).output.includes("WIREKIT_SPEED is not a speed");
+      assert.equal(warned, !good, `speed '${speed}'`);
+      await page.close();
+    }
+  });
+});
