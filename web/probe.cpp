@@ -1,11 +1,26 @@
 // webprobe: a small program the browser tests drive. It prints the console code of every key
 // it gets, one per line, until Esc; the key 'a' fails an assertion, so that the page's report
-// of a failed check can be seen.
+// of a failed check can be seen, and the key 'l' lists a polygon as the scene reader does.
 #include <cstdio>
 
+#include "geometry/fileio.h"
+#include "geometry/polygon.h"
 #include "runtime/check.h"
 #include "surface/conio.h"
 #include "surface/graphics.h"
+
+namespace {
+
+// Coordinates whose two-decimal forms need correct rounding (none is an exact tie).
+void list_polygon() {
+  wirekit::polygon p;
+  p.Insert(wirekit::point(2.675f, -0.005f, 1234.5678f, -99.999f));
+  p.Insert(wirekit::point(0.015f, 1e7f, 3.14159f, 0.5f));
+  wirekit::DisplayPolyData(&p);
+  std::printf("\n");
+}
+
+}  // namespace
 
 int main() {
   int gdriver = 9, gmode = 2;
@@ -18,6 +33,7 @@ int main() {
     std::printf("key %d\n", key);
     std::fflush(stdout);
     WIREKIT_CHECK(key != 'a');
+    if (key == 'l') list_polygon();
   }
   closegraph();
   return 0;

@@ -45,6 +45,24 @@ describe("keys", () => {
     await page.close();
   });
 
+  test("the reader's listing writes numbers as natively, without the native to_chars", async () => {
+    const { page } = await openProgram(session, "webprobe");
+    await stateReached(page, "waiting");
+    await page.focus("#screen");
+    await page.keyboard.press("l");
+    await codes(page, 1);
+    await page.keyboard.press("Escape");
+    assert.equal(await stateReached(page, "ended", "failed"), "ended");
+    const lines = (await page.$eval("#output", (o) => o.textContent)).split("\n");
+    // "%6.2f" of each float, each followed by two spaces; toFixed rounds the float's exact value.
+    const row = (values) => values.map((v) => Math.fround(v).toFixed(2).padStart(6) + "  ").join("");
+    for (const values of [[2.675, -0.005, 1234.5678, -99.999], [0.015, 1e7, 3.14159, 0.5]]) {
+      assert.ok(lines.includes(row(values)), `no line '${row(values)}' in ${JSON.stringify(lines)}`);
+    }
+    assert.ok(lines.includes(" x offset : 0"));
+    await page.close();
+  });
+
   test("a failed check is reported on the page with status 3", async () => {
     const { page } = await openProgram(session, "webprobe");
     await stateReached(page, "waiting");
