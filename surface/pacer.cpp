@@ -34,7 +34,8 @@ std::optional<double> Pacer::parse_speed(std::string_view text) {
   // locale, so strtod reads the same text, once what from_chars refuses is refused here too.
   const std::string copy(text);
   char* end = nullptr;
-  if (copy.find_first_of("xX") != std::string::npos || copy[0] == '+' || copy[0] == ' ' ||
+  const bool starts_number = (copy[0] >= '0' && copy[0] <= '9') || copy[0] == '.' || copy[0] == '-';
+  if (!starts_number || copy.find_first_of("xX") != std::string::npos ||
       (v = std::strtod(copy.c_str(), &end), end != copy.c_str() + copy.size()) ||
       !std::isfinite(v) || v <= 0) {
     return std::nullopt;

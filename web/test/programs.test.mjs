@@ -155,7 +155,8 @@ describe("settings from the query", () => {
   const speeds = [
     ["max", true], ["50000", true], ["2.5e5", true], [".5e6", true],
     ["0", false], ["-3", false], ["fast", false], ["12px", false], ["nan", false],
-    ["inf", false], ["0x10", false], ["+5", false], [" 5", false], ["1e", false],
+    ["inf", false], ["0x10", false], ["+5", false], [" 5", false], ["\t5", false], ["1e", false],
+    ["-0x1p4", false], ["infinity", false],
   ];
   test("speed texts are taken or refused as natively", async () => {
     for (const [speed, good] of speeds) {
