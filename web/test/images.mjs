@@ -1,5 +1,5 @@
 // Golden pictures for the browser tests: the committed PNGs under tests/golden/, made by the
-// native programs' snapshots (WIREKIT_REGENERATE_GOLDENS=1 makes them again), and a comparison
+// native programs' snapshots (WIREKIT_REGENERATE_GOLDEN=1 makes them again), and a comparison
 // that names the first differing pixel and saves both pictures.
 import { execFileSync } from "node:child_process";
 import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
@@ -19,6 +19,13 @@ export function nativeAvailable(program) {
   return existsSync(join(nativeDir, nativePrograms[program]));
 }
 
+// The goldens these tests make: a native run's first snapshot with a key script. The others
+// (tour.png) belong to the native suite, which makes them again itself.
+export const madeHere = {
+  palramp: { program: "palramp", keys: "x" },
+  "clipdemo-cycle": { program: "clipdemo", keys: "1" },
+};
+
 // The first snapshot of the native program run headless with the key script `keys`.
 export function nativeSnapshot(program, keys) {
   const folder = mkdtempSync(join(tmpdir(), "wirekit-native-"));
@@ -35,11 +42,12 @@ export function nativeSnapshot(program, keys) {
 }
 
 // The golden picture `name`, written anew from the native program first when asked to.
-export function golden(name, program, keys) {
+export function golden(name) {
   const path = join(goldenDir, `${name}.png`);
-  if (process.env.WIREKIT_REGENERATE_GOLDENS === "1") {
+  const made = madeHere[name];
+  if (made && process.env.WIREKIT_REGENERATE_GOLDEN === "1") {
     mkdirSync(goldenDir, { recursive: true });
-    writeFileSync(path, nativeSnapshot(program, keys));
+    writeFileSync(path, nativeSnapshot(made.program, made.keys));
   }
   return PNG.sync.read(readFileSync(path));
 }

@@ -2,7 +2,7 @@
 // them, the page's account of waiting and ending, and a page that stays responsive meanwhile.
 import assert from "node:assert/strict";
 import { after, before, describe, test } from "node:test";
-import { differences, golden, decode, nativeAvailable, nativeSnapshot } from "./images.mjs";
+import { decode, differences, golden, madeHere, nativeAvailable, nativeSnapshot } from "./images.mjs";
 import { canvasPixels, openProgram, startBrowser, stateReached } from "./support.mjs";
 
 let session;
@@ -29,21 +29,17 @@ async function status(page) {
 }
 
 describe("golden pictures", () => {
-  const cases = [
-    { name: "palramp", program: "palramp", keys: "x" },
-    { name: "clipdemo-cycle", program: "clipdemo", keys: "1" },
-  ];
-  for (const c of cases) {
-    test(`${c.name} is the native program's snapshot`, (t) => {
-      if (!nativeAvailable(c.program)) {
+  for (const [name, made] of Object.entries(madeHere)) {
+    test(`${name} is the native program's snapshot`, (t) => {
+      if (!nativeAvailable(made.program)) {
         // CI always has the native build; a developer may run these tests without one.
         assert.ok(!process.env.CI, "no native release build to compare with");
         t.skip("no native release build to compare with");
         return;
       }
-      const native = decode(nativeSnapshot(c.program, c.keys));
-      const problem = differences(native.data, native.width, native.height,
-                                  golden(c.name, c.program, c.keys), `native-${c.name}`);
+      const native = decode(nativeSnapshot(made.program, made.keys));
+      const problem = differences(native.data, native.width, native.height, golden(name),
+                                  `native-${name}`);
       assert.equal(problem, null);
     });
   }
@@ -55,7 +51,7 @@ describe("palramp", () => {
     assert.equal(await stateReached(page, "waiting", "ended", "failed"), "waiting");
     assert.match((await status(page)).line, /palramp is waiting for a key/);
     const problem = differences(await canvasPixels(page, "#screen"), 640, 480,
-                                golden("palramp", "palramp", "x"), "web-palramp");
+                                golden("palramp"), "web-palramp");
     assert.equal(problem, null);
     await page.focus("#screen");
     await page.keyboard.press("x");
@@ -89,7 +85,7 @@ describe("clipdemo", () => {
     assert.equal(await stateReached(page, "ended", "failed"), "ended");
     assert.equal((await status(page)).status, "0");
     const outline = differences(await canvasPixels(page, "#frame-0001"), 640, 480,
-                                golden("clipdemo-cycle", "clipdemo", "1"), "web-clipdemo-cycle");
+                                golden("clipdemo-cycle"), "web-clipdemo-cycle");
     assert.equal(outline, null);
     // The screen at closegraph: the second snapshot, and what the canvas shows at the end.
     for (const selector of ["#frame-0002", "#screen"]) {
@@ -146,6 +142,22 @@ describe("clipdemo", () => {
     assert.equal(end.status, "1");
     assert.match(end.output, /^Graphics error: Unknown surface in WIREKIT_SURFACE/);
     assert.match(end.output, /Press any key to halt:/);
+    await page.close();
+  });
+});
+
+describe("tour", () => {
+  test("a C program of the era draws the native tour, waits, and a key ends it", async () => {
+    const { page, problems } = await openProgram(session, "tour", "speed=max");
+    assert.equal(await stateReached(page, "waiting", "ended", "failed"), "waiting");
+    const problem = differences(await canvasPixels(page, "#screen"), 640, 480, golden("tour"),
+                                "web-tour");
+    assert.equal(problem, null);
+    await page.focus("#screen");
+    await page.keyboard.press(" ");
+    assert.equal(await stateReached(page, "ended", "failed"), "ended");
+    assert.equal((await status(page)).status, "0");
+    assert.deepEqual(problems, []);
     await page.close();
   });
 });
