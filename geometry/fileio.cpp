@@ -145,8 +145,15 @@ std::optional<float> read_float(std::FILE* f) {
 // locale.
 std::string fixed2(float v) {
   char buf[64];
+#if defined(_LIBCPP_VERSION) && _LIBCPP_VERSION < 140000
+  // This libc++ (Emscripten's) has no floating-point to_chars; its C library has only the C
+  // locale, so "%.2f" writes the same text.
+  const int n = std::snprintf(buf, sizeof buf, "%.2f", double{v});
+  std::string text(buf, static_cast<std::size_t>(n < 0 ? 0 : n));  // a float needs < 64
+#else
   const auto r = std::to_chars(buf, buf + sizeof buf, double{v}, std::chars_format::fixed, 2);
   std::string text(buf, r.ptr);
+#endif
   if (text.size() < 6) text.insert(0, 6 - text.size(), ' ');
   return text;
 }

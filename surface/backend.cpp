@@ -9,7 +9,9 @@ bool always() { return true; }
 }  // namespace
 
 std::span<const BackendEntry> backends() {
+  // The web page first: in the browser it is the one real display (stdout looks like a tty).
   static const BackendEntry table[] = {
+      {"web", web_available, open_web},
       {"window", window_available, open_window},
       {"terminal", terminal_available, open_terminal},
       {"headless", always, open_headless},

@@ -61,7 +61,9 @@ std::span<const BackendEntry> backends();
 std::unique_ptr<Backend> open_headless(const char* title, std::string* error);
 std::unique_ptr<Backend> open_window(const char* title, std::string* error);
 std::unique_ptr<Backend> open_terminal(const char* title, std::string* error);
+std::unique_ptr<Backend> open_web(const char* title, std::string* error);
 bool window_available();
 bool terminal_available();
+bool web_available();
 
 }  // namespace wirekit::surface

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
+#include <string>
 
 #include "surface/backend.h"
 #include "surface/mouse.h"
@@ -27,11 +29,24 @@ std::optional<double> Pacer::parse_speed(std::string_view text) {
   if (text.empty()) return default_speed;
   if (text == "max") return 0.0;
   double v = 0;
+#if defined(_LIBCPP_VERSION) && _LIBCPP_VERSION < 170000
+  // This libc++ (Emscripten's) has no floating-point from_chars; its C library has only the C
+  // locale, so strtod reads the same text, once what from_chars refuses is refused here too.
+  const std::string copy(text);
+  char* end = nullptr;
+  const bool starts_number = (copy[0] >= '0' && copy[0] <= '9') || copy[0] == '.' || copy[0] == '-';
+  if (!starts_number || copy.find_first_of("xX") != std::string::npos ||
+      (v = std::strtod(copy.c_str(), &end), end != copy.c_str() + copy.size()) ||
+      !std::isfinite(v) || v <= 0) {
+    return std::nullopt;
+  }
+#else
   const auto res = std::from_chars(text.data(), text.data() + text.size(), v);
   if (res.ec != std::errc{} || res.ptr != text.data() + text.size() || !std::isfinite(v) ||
       v <= 0) {
     return std::nullopt;
   }
+#endif
   return v;
 }
 
