@@ -54,9 +54,9 @@ class MouseDriver {
   bool present() const { return present_; }
   void pointer_moved(int x, int y);
   void button_changed(int button, bool down);
-  // A script that stands in for the mouse from now on; it plays one step each time the
-  // program reads the mouse (functions 3, 5, 6 and 11).
-  void use_script(MouseScript script) { script_.emplace(std::move(script)); }
+  // A script that stands in for the mouse from now on (none: the backend's mouse again); it
+  // plays one step each time the program reads the mouse (functions 3, 5, 6 and 11).
+  void use_script(std::optional<MouseScript> script) { script_ = std::move(script); }
   bool scripted() const { return script_.has_value(); }
 
   bool visible() const { return present_ && counter_ == 0; }
