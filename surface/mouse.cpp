@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <iterator>
 #include <mutex>
 #include <vector>
 
@@ -164,18 +163,23 @@ void MouseDriver::play_script() {
 }
 
 void MouseDriver::call(MouseRegisters& r) {
-  using Function = void (MouseDriver::*)(MouseRegisters&);
-  static constexpr Function functions[] = {
-      &MouseDriver::reset_call,        &MouseDriver::show,
-      &MouseDriver::hide,              &MouseDriver::status,
-      &MouseDriver::set_position,      &MouseDriver::press_data,
-      &MouseDriver::release_data,      &MouseDriver::horizontal_limits,
-      &MouseDriver::vertical_limits,   &MouseDriver::cursor_shape,
-      &MouseDriver::text_cursor,       &MouseDriver::motion};
-  if (r.ax >= std::size(functions)) return;  // functions this driver does not offer
   // Without a mouse only the reset answers (that none is there); the others change nothing.
   if (!present_ && r.ax != 0) return;
-  (this->*functions[r.ax])(r);
+  switch (r.ax) {
+    case 0: return reset_call(r);
+    case 1: return show(r);
+    case 2: return hide(r);
+    case 3: return status(r);
+    case 4: return set_position(r);
+    case 5: return press_data(r);
+    case 6: return release_data(r);
+    case 7: return horizontal_limits(r);
+    case 8: return vertical_limits(r);
+    case 9: return cursor_shape(r);
+    case 10: return text_cursor(r);
+    case 11: return motion(r);
+    default: return;  // functions this driver does not offer
+  }
 }
 
 namespace {

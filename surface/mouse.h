@@ -43,8 +43,8 @@ class MouseDriver {
   static constexpr int size = 16;   // the cursor is 16 x 16
   static constexpr int buttons = 3;  // 0 left, 1 right, 2 middle
 
-  // One driver call, as interrupt 0x33 would make it: the function number in ax, one entry of
-  // the driver's table each. Numbers past 11 change nothing.
+  // One driver call, as interrupt 0x33 would make it: the function number in ax picks one
+  // member function each. Numbers past 11 change nothing.
   void call(MouseRegisters& r);
 
   // What the platform layer tells the driver: whether a mouse is there, where the pointer went
