@@ -1,29 +1,93 @@
 #!/usr/bin/env bash
-# Makes the README's pictures with the programs themselves: headless snapshots, a window under
-# Xvfb captured with xwd, and a terminal under tmux captured with capture-pane.
-# Needs a release build (./wk run clipdemo builds one), xvfb, x11-apps, tmux and imagemagick.
+# Makes the README's pictures with the programs themselves: headless snapshots (one with a
+# scripted mouse), a window under Xvfb captured with xwd, and a terminal under tmux captured
+# with capture-pane. Builds what it runs and, as root, installs the packages it needs. The
+# pictures are the same on every run: each is taken once the program shows a still picture,
+# and PNG files are written without time stamps.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+packages=(make g++ cmake pkg-config libpng-dev libsdl2-dev libgtest-dev libbenchmark-dev
+          xvfb x11-apps tmux imagemagick python3)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  if [ "$(id -u)" -ne 0 ]; then
+    echo "make-pictures: missing packages; run this, then try again:" >&2
+    echo "  sudo apt-get install -y ${missing[*]}" >&2
+    exit 1
+  fi
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -q >&2
+  apt-get install -y -q --no-install-recommends "${missing[@]}" >&2
+fi
+
+cmake --preset release >/dev/null
+cmake --build --preset release -j "$(nproc)" --target clipdemo palramp crosshair tour >&2
 bin=build/release
 tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"; kill $xvfb 2>/dev/null || true; tmux -L wkdocs kill-server 2>/dev/null || true' EXIT
+xvfb=
+cleanup() {
+  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
+  tmux -L "wkdocs-$$" kill-server 2>/dev/null
+  rm -rf "$tmp"
+}
+trap cleanup EXIT
 
-WIREKIT_SURFACE=headless WIREKIT_KEYS=1 WIREKIT_SNAPSHOT="$tmp/c" "$bin/demo/clipdemo"
+# convert INPUT OPTIONS... OUTPUT, with no time stamps in the PNG file.
+png() { convert "${@:1:$#-1}" -strip -define png:exclude-chunks=date,time "${@: -1}"; }
+# Runs `capture FILE` every half second until three captures in a row are the same (a capture
+# that fails, as before the window is there, counts as a change).
+until_still() {
+  local capture=$1 out=$2 tries=0 same=0
+  rm -f "$tmp/still.a"
+  while [ $same -lt 2 ]; do
+    sleep 0.5
+    tries=$((tries + 1))
+    [ $tries -lt 120 ] || { echo "make-pictures: $out never kept still" >&2; exit 1; }
+    if "$capture" "$tmp/still.b" && [ -s "$tmp/still.b" ] && [ -f "$tmp/still.a" ] &&
+       cmp -s "$tmp/still.a" "$tmp/still.b"; then
+      same=$((same + 1))
+    else
+      same=0
+    fi
+    [ -f "$tmp/still.b" ] && mv "$tmp/still.b" "$tmp/still.a"
+  done
+  mv "$tmp/still.a" "$out"
+}
+
+export WIREKIT_SURFACE=headless
+WIREKIT_KEYS=1 WIREKIT_SNAPSHOT="$tmp/c" "$bin/demo/clipdemo" </dev/null
 cp "$tmp/c/frame-0001.png" docs/clipdemo.png
-WIREKIT_SURFACE=headless WIREKIT_KEYS=x WIREKIT_SNAPSHOT="$tmp/p" "$bin/palramp/palramp"
+WIREKIT_KEYS=x WIREKIT_SNAPSHOT="$tmp/p" "$bin/palramp/palramp" </dev/null
 cp "$tmp/p/frame-0001.png" docs/palramp.png
-WIREKIT_SURFACE=headless WIREKIT_KEYS=x WIREKIT_SNAPSHOT="$tmp/t" "$bin/examples/tour"
+WIREKIT_KEYS=x WIREKIT_SNAPSHOT="$tmp/t" "$bin/examples/tour" </dev/null
 cp "$tmp/t/frame-0002.png" docs/tour.png
+WIREKIT_KEYS=8 WIREKIT_SNAPSHOT="$tmp/m" \
+  WIREKIT_MOUSE="move 150 380, click left, 1, move 560 400, click left, 1, move 330 140, click left, 1, move 300 250" \
+  "$bin/examples/crosshair" </dev/null
+cp "$tmp/m/frame-0001.png" docs/crosshair.png
+unset WIREKIT_SURFACE
 
-Xvfb :77 -screen 0 1600x1200x24 -nolisten tcp >/dev/null 2>&1 & xvfb=$!
-sleep 1
-DISPLAY=:77 WIREKIT_KEYS=1 "$bin/demo/clipdemo" & demo=$!
-sleep 2.5
-DISPLAY=:77 xwd -silent -name clipdemo | convert xwd:- -resize 50% docs/window.png
-wait $demo
+# The window: Xvfb picks a free display and writes its number on a pipe.
+exec 3<> <(:)
+Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp >/dev/null 2>&1 & xvfb=$!
+read -r -u 3 display
+export DISPLAY=":$display"
+WIREKIT_SURFACE=window WIREKIT_KEYS=6000 "$bin/examples/crosshair" & demo=$!
+window_shot() { xwd -silent -name crosshair > "$1.xwd" 2>/dev/null && png "$1.xwd" -resize 50% "png:$1"; }
+until_still window_shot docs/window.png
+kill "$demo"
+wait "$demo" 2>/dev/null || true
+unset DISPLAY
 
-tmux -L wkdocs new-session -d -x 160 -y 50 "env -u DISPLAY WIREKIT_KEYS=1 $bin/demo/clipdemo; sleep 10"
-sleep 2.5
-tmux -L wkdocs capture-pane -p -e -t 0 > "$tmp/term.txt"
-python3 docs/terminal_capture.py "$tmp/term.txt" "$tmp/term.ppm" 160
-convert "$tmp/term.ppm" -scale 400% docs/terminal.png
+tmux -L "wkdocs-$$" new-session -d -x 160 -y 50 \
+  "env -u DISPLAY WIREKIT_SURFACE=terminal WIREKIT_KEYS=6000 $bin/examples/crosshair; sleep 60"
+terminal_shot() {
+  tmux -L "wkdocs-$$" capture-pane -p -e -t 0 > "$1.txt"
+  python3 docs/terminal_capture.py "$1.txt" "$1.ppm" 160
+  png "$1.ppm" -scale 400% "png:$1"
+}
+until_still terminal_shot docs/terminal.png

@@ -1,6 +1,7 @@
 // crosshair: a wireframe drawn with the library under a crosshair mouse cursor. The lattice
 // grid is tilted, put in perspective and drawn in the middle of the screen; a star polygon is
-// clipped to a rectangle beside it. Move the mouse over the window; any key ends the program.
+// clipped to a rectangle beside it. Move the mouse over the window; a left click marks its spot
+// with a small diamond; any key ends the program.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -10,17 +11,19 @@
 #include "geometry/polygon.h"
 #include "mouse/m100.h"
 #include "surface/conio.h"
+#include "surface/dos.h"
 #include "surface/graphics.h"
 
 namespace {
 
-// 16 words of screen mask, then 16 of cursor mask: a white cross with a hollow centre over
-// the screen as it is; the hot spot (8, 8) is the centre.
+// 16 words of screen mask, then 16 of cursor mask, the leftmost pixel in the top bit: a white
+// cross over the screen as it is, centred on the hot spot (8, 8) in column 8 and row 8, with
+// four arms of six pixels each (2 to 7 pixels from the centre) around a hollow centre.
 constexpr std::uint16_t crosshair[32] = {
-    0xFFFF, 0xFEFF, 0xFEFF, 0xFEFF, 0xFEFF, 0xFEFF, 0xFFFF, 0x81C3,
-    0xFFFF, 0xFFFF, 0xFEFF, 0xFEFF, 0xFEFF, 0xFEFF, 0xFEFF, 0xFFFF,
-    0x0000, 0x0100, 0x0100, 0x0100, 0x0100, 0x0100, 0x0000, 0x7E3C,
-    0x0000, 0x0000, 0x0100, 0x0100, 0x0100, 0x0100, 0x0100, 0x0000};
+    0xFFFF, 0xFF7F, 0xFF7F, 0xFF7F, 0xFF7F, 0xFF7F, 0xFF7F, 0xFFFF,
+    0x81C0, 0xFFFF, 0xFF7F, 0xFF7F, 0xFF7F, 0xFF7F, 0xFF7F, 0xFF7F,
+    0x0000, 0x0080, 0x0080, 0x0080, 0x0080, 0x0080, 0x0080, 0x0000,
+    0x7E3F, 0x0000, 0x0080, 0x0080, 0x0080, 0x0080, 0x0080, 0x0080};
 
 void draw_grid() {
   wirekit::grid lattice;
@@ -60,6 +63,17 @@ void draw_star() {
   star.Draw();  // what lies inside the rectangle
 }
 
+// A small light-red diamond around (x, y), drawn with the cursor hidden as the driver wants.
+void mark(int x, int y) {
+  wirekit::hidesite();
+  setcolor(12);
+  line(x, y - 4, x + 4, y);
+  line(x + 4, y, x, y + 4);
+  line(x, y + 4, x - 4, y);
+  line(x - 4, y, x, y - 4);
+  wirekit::showsite();
+}
+
 }  // namespace
 
 int main() {
@@ -79,6 +93,12 @@ int main() {
     wirekit::SetVerBound();
     wirekit::setsite(320, 240);
     wirekit::showsite();
+  }
+  // Polls the mouse as programs of the era did, resting a little between looks.
+  while (!kbhit()) {
+    std::uint16_t x = 0, y = 0;
+    if (wirekit::getpress(0, &x, &y) > 0) mark(x, y);
+    delay(10);
   }
   getch();
   closegraph();

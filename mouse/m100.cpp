@@ -9,6 +9,10 @@ surface::MouseRegisters call(surface::MouseRegisters r) {
   return r;
 }
 
+void put(std::uint16_t* to, std::uint16_t value) {
+  if (to != nullptr) *to = value;
+}
+
 }  // namespace
 
 std::uint16_t initmouse() { return call({.ax = 0}).ax; }
@@ -23,5 +27,33 @@ void Setsight(std::uint16_t SEGSIGHTS, std::uint16_t OFFSIGHTS) {
 }
 void SetVerBound() { call({.ax = 8, .cx = 0, .dx = 500}); }
 void SetHorBound() { call({.ax = 7, .cx = 0, .dx = 639}); }
+
+std::uint16_t getsite(std::uint16_t* horizontal, std::uint16_t* vertical) {
+  const auto r = call({.ax = 3});
+  put(horizontal, r.cx);
+  put(vertical, r.dx);
+  return r.bx;
+}
+
+std::uint16_t getpress(std::uint16_t button, std::uint16_t* horizontal, std::uint16_t* vertical) {
+  const auto r = call({.ax = 5, .bx = button});
+  put(horizontal, r.cx);
+  put(vertical, r.dx);
+  return r.bx;
+}
+
+std::uint16_t getrelease(std::uint16_t button, std::uint16_t* horizontal,
+                         std::uint16_t* vertical) {
+  const auto r = call({.ax = 6, .bx = button});
+  put(horizontal, r.cx);
+  put(vertical, r.dx);
+  return r.bx;
+}
+
+void getmotion(std::int16_t* horizontal, std::int16_t* vertical) {
+  const auto r = call({.ax = 11});
+  if (horizontal != nullptr) *horizontal = static_cast<std::int16_t>(r.cx);
+  if (vertical != nullptr) *vertical = static_cast<std::int16_t>(r.dx);
+}
 
 }  // namespace wirekit

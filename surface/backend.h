@@ -45,6 +45,9 @@ class Backend {
   virtual bool shows_drawing() const = 0;
   // Whether a mouse comes with this backend (the window's pointer).
   virtual bool has_mouse() const { return false; }
+  // Sounds a square wave of `hz` until the next call (0: silence); silent where there is no
+  // sound, and never an error.
+  virtual void tone(unsigned /*hz*/) {}
 };
 
 struct BackendEntry {

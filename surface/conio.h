@@ -14,4 +14,18 @@ int getch(void); /* the key's code: 27 Esc, 13 Enter, 32 space, otherwise the ch
 }
 #endif
 
+/* Echoing and pushing back keys, as the console library of the era had them. */
+#ifdef __cplusplus
+extern "C" {
+#endif
+/* As getch, and the key shown on standard output: printable characters as they are, Enter as
+   a new line, nothing for other control keys and for the two codes of an extended key. */
+int getche(void);
+/* Makes `ch` (taken as a byte) the next key kbhit sees and getch takes. Returns it, or -1
+   (EOF) when a key pushed back is still waiting or `ch` is -1. */
+int ungetch(int ch);
+#ifdef __cplusplus
+}
+#endif
+
 #endif

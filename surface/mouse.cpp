@@ -85,9 +85,12 @@ MouseDriver& mouse_driver() {
 
 void MouseDriver::set_present(bool present) {
   present_ = present;
+  pointer_.reset();
+  down_ = 0;
   reset();
 }
 
+// What a reset restores; the buttons held down stay down, as the hand on the mouse does.
 void MouseDriver::reset() {
   counter_ = -1;
   x_ = 320;
@@ -98,6 +101,9 @@ void MouseDriver::reset() {
   max_y_ = 479;
   hot_x_ = hot_y_ = 0;
   image_ = arrow_image();
+  presses_ = {};
+  releases_ = {};
+  mickeys_x_ = mickeys_y_ = 0;
   ++generation_;
 }
 
@@ -106,65 +112,174 @@ void MouseDriver::clamp_position() {
   y_ = std::clamp(y_, min_y_, max_y_);
 }
 
-void MouseDriver::pointer_moved(int x, int y) {
-  if (!present_) return;
+// The mouse itself moved to (x, y): the motion counters take the whole move, the cursor
+// follows within the limits.
+void MouseDriver::move_to(int x, int y) {
+  if (pointer_) {
+    const int dx = x - (*pointer_)[0], dy = y - (*pointer_)[1];
+    mickeys_x_ = static_cast<std::uint16_t>(mickeys_x_ + static_cast<unsigned>(dx));
+    mickeys_y_ = static_cast<std::uint16_t>(mickeys_y_ + static_cast<unsigned>(2 * dy));
+  }
+  pointer_ = {x, y};
   x_ = x;
   y_ = y;
   clamp_position();
   ++generation_;
 }
 
-void MouseDriver::call(MouseRegisters& r) {
-  const auto as_int = [](std::uint16_t v) { return int{static_cast<std::int16_t>(v)}; };
-  switch (r.ax) {
-    case 0:  // reset: status and buttons
-      if (!present_) {
-        r.ax = 0;
-        return;
-      }
-      reset();
-      r.ax = 0xFFFF;
-      r.bx = 2;
-      return;
-    default:
-      break;
-  }
-  if (!present_) return;  // without a mouse the other functions change nothing
-  switch (r.ax) {
-    case 1:
-      if (counter_ < 0) ++counter_;
-      break;
-    case 2:
-      --counter_;
-      break;
-    case 4:
-      x_ = as_int(r.cx);
-      y_ = as_int(r.dx);
-      clamp_position();
-      ++program_moves_;
-      break;
-    case 7:
-      min_x_ = std::min(as_int(r.cx), as_int(r.dx));
-      max_x_ = std::max(as_int(r.cx), as_int(r.dx));
-      clamp_position();
-      break;
-    case 8:
-      min_y_ = std::min(as_int(r.cx), as_int(r.dx));
-      max_y_ = std::max(as_int(r.cx), as_int(r.dx));
-      clamp_position();
-      break;
-    case 9: {
-      std::array<std::uint16_t, 32> image{};
-      if (!read_image(r.es, r.dx, image)) return;  // not a block of the program's: ignored
-      image_ = image;
-      hot_x_ = std::clamp(as_int(r.bx), -16, 16);
-      hot_y_ = std::clamp(as_int(r.cx), -16, 16);
-      break;
+void MouseDriver::set_button(int button, bool down) {
+  if (button < 0 || button >= buttons) return;
+  const unsigned bit = 1u << button;
+  if (((down_ & bit) != 0) == down) return;  // no change: nothing to count
+  down_ ^= bit;
+  ButtonLog& log = (down ? presses_ : releases_)[static_cast<std::size_t>(button)];
+  if (log.count < 0xFFFF) ++log.count;
+  log.x = x_;
+  log.y = y_;
+}
+
+void MouseDriver::pointer_moved(int x, int y) {
+  if (present_ && !script_) move_to(x, y);
+}
+
+void MouseDriver::button_changed(int button, bool down) {
+  if (present_ && !script_) set_button(button, down);
+}
+
+// Scripted moves start from the cursor when nothing is known of where the mouse was.
+void MouseDriver::play_script() {
+  if (!script_) return;
+  for (const MouseEvent& e : script_->step()) {
+    switch (e.kind) {
+      case MouseEvent::Kind::move:
+        if (!pointer_) pointer_ = {x_, y_};
+        move_to(e.x, e.y);
+        break;
+      case MouseEvent::Kind::press: set_button(e.button, true); break;
+      case MouseEvent::Kind::release: set_button(e.button, false); break;
+      case MouseEvent::Kind::wait: break;
     }
-    default:
-      return;  // functions this driver does not offer do nothing
   }
+}
+
+void MouseDriver::call(MouseRegisters& r) {
+  // Without a mouse only the reset answers (that none is there); the others change nothing.
+  if (!present_ && r.ax != 0) return;
+  switch (r.ax) {
+    case 0: return reset_call(r);
+    case 1: return show(r);
+    case 2: return hide(r);
+    case 3: return status(r);
+    case 4: return set_position(r);
+    case 5: return press_data(r);
+    case 6: return release_data(r);
+    case 7: return horizontal_limits(r);
+    case 8: return vertical_limits(r);
+    case 9: return cursor_shape(r);
+    case 10: return text_cursor(r);
+    case 11: return motion(r);
+    default: return;  // functions this driver does not offer
+  }
+}
+
+namespace {
+
+int as_int(std::uint16_t v) { return static_cast<std::int16_t>(v); }
+std::uint16_t as_word(int v) { return static_cast<std::uint16_t>(v); }
+
+}  // namespace
+
+void MouseDriver::reset_call(MouseRegisters& r) {
+  if (!present_) {
+    r.ax = 0;
+    return;
+  }
+  reset();
+  r.ax = 0xFFFF;
+  r.bx = 2;
+}
+
+void MouseDriver::show(MouseRegisters&) {
+  if (counter_ < 0) ++counter_;
   ++generation_;
+}
+
+void MouseDriver::hide(MouseRegisters&) {
+  --counter_;
+  ++generation_;
+}
+
+void MouseDriver::status(MouseRegisters& r) {
+  play_script();
+  r.bx = as_word(static_cast<int>(down_));
+  r.cx = as_word(x_);
+  r.dx = as_word(y_);
+}
+
+void MouseDriver::set_position(MouseRegisters& r) {
+  x_ = as_int(r.cx);
+  y_ = as_int(r.dx);
+  clamp_position();
+  pointer_ = {x_, y_};  // the backend puts the pointer there
+  ++program_moves_;
+  ++generation_;
+}
+
+// Functions 5 and 6: the count for the button in bx since the last call, and where the last
+// one was; the count starts again. A button number the driver does not have gives 0 presses
+// at the cursor.
+void MouseDriver::button_data(MouseRegisters& r, std::array<ButtonLog, buttons>& logs) {
+  play_script();
+  const int button = r.bx;
+  r.ax = as_word(static_cast<int>(down_));
+  if (button >= buttons) {
+    r.bx = 0;
+    r.cx = as_word(x_);
+    r.dx = as_word(y_);
+    return;
+  }
+  ButtonLog& log = logs[static_cast<std::size_t>(button)];
+  r.bx = log.count;
+  r.cx = as_word(log.x);
+  r.dx = as_word(log.y);
+  log.count = 0;
+}
+
+void MouseDriver::press_data(MouseRegisters& r) { button_data(r, presses_); }
+void MouseDriver::release_data(MouseRegisters& r) { button_data(r, releases_); }
+
+void MouseDriver::horizontal_limits(MouseRegisters& r) {
+  min_x_ = std::min(as_int(r.cx), as_int(r.dx));
+  max_x_ = std::max(as_int(r.cx), as_int(r.dx));
+  clamp_position();
+  ++generation_;
+}
+
+void MouseDriver::vertical_limits(MouseRegisters& r) {
+  min_y_ = std::min(as_int(r.cx), as_int(r.dx));
+  max_y_ = std::max(as_int(r.cx), as_int(r.dx));
+  clamp_position();
+  ++generation_;
+}
+
+// A segment that names no block of the program's leaves the cursor as it was.
+void MouseDriver::cursor_shape(MouseRegisters& r) {
+  std::array<std::uint16_t, 32> image{};
+  if (!read_image(r.es, r.dx, image)) return;
+  image_ = image;
+  hot_x_ = std::clamp(as_int(r.bx), -16, 16);
+  hot_y_ = std::clamp(as_int(r.cx), -16, 16);
+  ++generation_;
+}
+
+// The text-mode cursor: there is no text mode to show it in.
+void MouseDriver::text_cursor(MouseRegisters&) {}
+
+void MouseDriver::motion(MouseRegisters& r) {
+  play_script();
+  r.cx = mickeys_x_;
+  r.dx = mickeys_y_;
+  mickeys_x_ = mickeys_y_ = 0;
 }
 
 void MouseDriver::draw_cursor(const Screen& screen, std::span<std::uint8_t> rgb) const {

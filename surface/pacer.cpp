@@ -55,6 +55,10 @@ void Pacer::present_if_due(Backend& backend, const Screen& screen, clock::time_p
   present(backend, screen, now);
 }
 
+void Pacer::waited(clock::duration spent) {
+  if (started_) ahead_ += std::chrono::duration<double>(spent).count();
+}
+
 void Pacer::flush(Backend& backend, const Screen& screen) { present(backend, screen, clock::now()); }
 
 // A present that is slow (a loaded machine, a sanitizer build, a busy terminal) holds the next

@@ -27,6 +27,9 @@ class Pacer {
   // Accounts for `pixels` just drawn: waits while the emulated clock is ahead of the real one
   // (pumping events meanwhile), and presents when a frame is due.
   void drew(std::size_t pixels, Backend& backend, const Screen& screen, KeyQueue& keys);
+  // Real time the program spent waiting (delay): the emulated clock moves on with it, so the
+  // drawing after it keeps its pace rather than catching up.
+  void waited(clock::duration spent);
   // Presents now if the screen changed since the last present.
   void flush(Backend& backend, const Screen& screen);
 

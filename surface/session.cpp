@@ -1,11 +1,12 @@
 // The graphics session: backend choice from WIREKIT_SURFACE, pacing from WIREKIT_SPEED,
-// snapshots into WIREKIT_SNAPSHOT and the WIREKIT_KEYS script.
+// snapshots into WIREKIT_SNAPSHOT, the WIREKIT_KEYS and WIREKIT_MOUSE scripts, and delays.
 #include "surface/session.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <string_view>
+#include <thread>
 
 #include "surface/console.h"
 #include "surface/graphics_errors.h"
@@ -25,6 +26,13 @@ const char* program_title() {
 #else
   return "wirekit";
 #endif
+}
+
+// A program that ends (returns from main, calls exit, fails an assertion) with graphics still
+// open leaves its last screen in the snapshots, as closegraph would.
+void snapshot_at_exit() {
+  Session& s = session();
+  if (s.is_open()) s.snapshot();
 }
 
 }  // namespace
@@ -64,7 +72,11 @@ int Session::open() {
     snapshots_.reset();
     if (const auto folder = env("WIREKIT_SNAPSHOT"); !folder.empty()) snapshots_.emplace(folder);
     keys_ = KeyQueue{};
-    mouse_driver().set_present(backend_->has_mouse());
+    load_mouse_script();
+    mouse_driver().set_present(backend_->has_mouse() || mouse_driver().scripted());
+    // Registered after the driver exists, so that it runs while the driver is still alive.
+    static const bool exit_snapshot = std::atexit(snapshot_at_exit) == 0;
+    (void)exit_snapshot;
   }
   screen.reset();
   text_style = {};
@@ -106,6 +118,18 @@ void Session::load_script() {
                  item.c_str());
 }
 
+// Once per process, as the key script: a run with a mouse script has a mouse in any backend.
+void Session::load_mouse_script() {
+  if (mouse_script_loaded_) return;
+  mouse_script_loaded_ = true;
+  const char* text = std::getenv("WIREKIT_MOUSE");
+  if (text == nullptr) return;
+  std::vector<std::string> problems;
+  MouseScript script(text, &problems);
+  std::fputs(describe_problems("WIREKIT_MOUSE", problems).c_str(), stderr);
+  mouse_driver().use_script(std::move(script));
+}
+
 // With a script, only an interactive backend is asked for events: a closed window still ends
 // the program, while standard input is left alone.
 void Session::poll_events() {
@@ -134,6 +158,33 @@ int Session::getch() {
     else read_console(keys_, -1);
   }
   return keys_.take();
+}
+
+void Session::delay(unsigned ms) {
+  using clock = std::chrono::steady_clock;
+  const auto wanted = std::chrono::milliseconds(ms);
+  if (!backend_) {
+    std::this_thread::sleep_for(wanted);
+    return;
+  }
+  if (!backend_->shows_drawing()) return;
+  const auto start = clock::now(), end = start + wanted;
+  pacer_.flush(*backend_, screen);
+  // In slices of at most a frame, so that what changes meanwhile (the cursor) is presented.
+  for (auto now = start; now < end && backend_->shows_drawing(); now = clock::now()) {
+    if (keys_.ended()) {  // input is over: the backend's wait would return at once
+      std::this_thread::sleep_for(end - now);
+      break;
+    }
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(end - now).count();
+    backend_->pump(keys_, static_cast<int>(std::min<decltype(left)>(left, 16)));
+    pacer_.flush(*backend_, screen);
+  }
+  pacer_.waited(clock::now() - start);
+}
+
+void Session::tone(unsigned hz) {
+  if (backend_) backend_->tone(hz);
 }
 
 }  // namespace wirekit::surface

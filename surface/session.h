@@ -35,10 +35,16 @@ class Session {
 
   bool kbhit();
   int getch();
+  // Waits `ms` milliseconds in the backend's event wait, presenting as it goes: real time in
+  // the window and terminal (and without graphics), none headless or once the window closed.
+  void delay(unsigned ms);
+  // A square wave of `hz` (0: silence) where the backend can sound one.
+  void tone(unsigned hz);
 
  private:
   int open_backend();
   void load_script();
+  void load_mouse_script();
   void poll_events();
 
   std::unique_ptr<Backend> backend_;
@@ -47,6 +53,7 @@ class Session {
   KeyQueue keys_;          // keys from the open backend, or from the console without one
   std::optional<KeyScript> script_;
   bool script_loaded_ = false;
+  bool mouse_script_loaded_ = false;
 };
 
 Session& session();

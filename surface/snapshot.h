@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace wirekit::surface {
@@ -24,7 +25,11 @@ bool read_png(const std::filesystem::path& path, Image* image, std::string* erro
 // The screen as it is shown now.
 Image capture(const Screen& screen);
 
-// Numbered frames frame-0001.png, frame-0002.png, ... in one folder, made when first needed.
+// Numbered frames frame-0001.png, frame-0002.png, ... in one folder. Before the first frame
+// the folder is made if missing and the frames an earlier run left there are removed (files
+// named frame-, four or more digits, .png, and the hidden partial files of a run that was
+// killed), so that the folder holds one run. Each frame is written under a hidden temporary
+// name and renamed into place: a frame is either whole or absent, however the run ends.
 class SnapshotWriter {
  public:
   explicit SnapshotWriter(std::filesystem::path folder) : folder_(std::move(folder)) {}
@@ -33,9 +38,18 @@ class SnapshotWriter {
   int frames_written() const { return count_; }
 
  private:
+  bool prepare(std::string* error);
+  void warn(const std::filesystem::path& path, const std::string& error);
+
   std::filesystem::path folder_;
   int count_ = 0;
+  bool prepared_ = false;
   bool warned_ = false;
 };
+
+// Whether `name` is one of the writer's frames (frame-NNNN.png, four or more digits) or a
+// partial one (.frame-NNNN.png.<anything>.tmp).
+bool is_frame_name(std::string_view name);
+bool is_partial_frame_name(std::string_view name);
 
 }  // namespace wirekit::surface

@@ -11,6 +11,7 @@
 #include "surface/screen.h"
 #include "surface/keys.h"
 #include "surface/mouse.h"
+#include "surface/tone.h"
 
 namespace wirekit::surface {
 namespace {
@@ -38,6 +39,16 @@ std::vector<int> console_codes(SDL_Keycode sym, Uint16 mod) {
   if (sym >= SDLK_F1 && sym <= SDLK_F10) return {0, k::f1 + (sym - SDLK_F1)};
   if ((mod & KMOD_CTRL) != 0 && sym >= SDLK_a && sym <= SDLK_z) return {sym - SDLK_a + 1};
   return {};
+}
+
+// The driver's number of an SDL button (0 left, 1 right, 2 middle), -1 for the others.
+int driver_button(Uint8 button) {
+  switch (button) {
+    case SDL_BUTTON_LEFT: return 0;
+    case SDL_BUTTON_RIGHT: return 1;
+    case SDL_BUTTON_MIDDLE: return 2;
+    default: return -1;
+  }
 }
 
 // Largest integer multiple of 640x480 that fits in most of the usable desktop, at least 1.
@@ -85,6 +96,7 @@ class Window final : public Backend {
   }
 
   bool has_mouse() const override { return true; }
+  void tone(unsigned hz) override { speaker_.play(hz); }
 
   void pump(KeyQueue& keys, int timeout_ms) override {
     if (window_ == nullptr) return;
@@ -99,6 +111,7 @@ class Window final : public Backend {
   }
 
   void close() override {
+    speaker_.close();
     if (texture_) SDL_DestroyTexture(texture_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
@@ -194,6 +207,10 @@ class Window final : public Backend {
       for (int code : console_codes(e.key.keysym.sym, e.key.keysym.mod)) keys.push(code);
     } else if (e.type == SDL_MOUSEMOTION && !closed_) {
       pointer_moved(e.motion.x, e.motion.y);
+    } else if ((e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP) && !closed_) {
+      pointer_moved(e.button.x, e.button.y);  // pressed where it is now
+      mouse_driver().button_changed(driver_button(e.button.button),
+                                    e.type == SDL_MOUSEBUTTONDOWN);
     }
   }
 
@@ -203,6 +220,7 @@ class Window final : public Backend {
   std::vector<std::uint8_t> frame_;   // the program's pixels, resolved
   std::vector<std::uint8_t> shown_;   // with the mouse cursor over them
   const Screen* last_ = nullptr;
+  Speaker speaker_;
   std::uint64_t program_moves_ = 0;
   bool video_ = false;
   bool closed_ = false;

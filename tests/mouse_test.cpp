@@ -1,9 +1,14 @@
 // The mouse routines on the software driver, headless: reset status with and without a mouse,
-// show/hide counting, position and limits, and the cursor drawn over a snapshot while the
-// program's pixels stay as they were.
+// show/hide counting, position and limits, buttons, press and release counts and motion
+// counters, a scripted mouse, and the cursor drawn over a snapshot while the program's pixels
+// stay as they were.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdlib>
+#include <set>
+#include <string>
+#include <utility>
 
 #include "mouse/m100.h"
 #include "surface/graphics.h"
@@ -27,6 +32,7 @@ class Mouse : public ::testing::Test {
   void TearDown() override {
     closegraph();
     unsetenv("WIREKIT_SNAPSHOT");
+    mouse_driver().use_script(std::nullopt);
   }
   // A mouse in a headless run, as the window backend would have one.
   static void plug_in() { mouse_driver().set_present(true); }
@@ -146,6 +152,196 @@ TEST_F(Mouse, CursorAtTheEdgeIsClippedAndBadImagesAreIgnored) {
   for (int y = 0; y < 8; ++y)
     for (int x = 4; x < 8; ++x) wirekit::test::set_pixel(expected, x, y, 255, 255, 255);
   EXPECT_TRUE(wirekit::test::same_image(shot, expected, "mouse-edge"));
+}
+
+// What getsite, getpress and getrelease give, as one line: "b x y" or "n x y".
+std::string site() {
+  std::uint16_t x = 0, y = 0;
+  const unsigned b = wirekit::getsite(&x, &y);
+  return std::to_string(b) + " " + std::to_string(x) + " " + std::to_string(y);
+}
+std::string presses(std::uint16_t button) {
+  std::uint16_t x = 0, y = 0;
+  const unsigned n = wirekit::getpress(button, &x, &y);
+  return std::to_string(n) + " " + std::to_string(x) + " " + std::to_string(y);
+}
+std::string releases(std::uint16_t button) {
+  std::uint16_t x = 0, y = 0;
+  const unsigned n = wirekit::getrelease(button, &x, &y);
+  return std::to_string(n) + " " + std::to_string(x) + " " + std::to_string(y);
+}
+
+TEST_F(Mouse, ButtonsAndTheirCountsReadBackWhereTheyHappened) {
+  plug_in();
+  wirekit::initmouse();
+  auto& m = mouse_driver();
+  m.pointer_moved(100, 50);
+  m.button_changed(0, true);
+  EXPECT_EQ(site(), "1 100 50");
+  m.pointer_moved(120, 60);
+  m.button_changed(1, true);
+  m.button_changed(1, true);  // still down: not a second press
+  EXPECT_EQ(site(), "3 120 60");
+  m.button_changed(0, false);
+  m.pointer_moved(130, 70);
+  m.button_changed(0, true);
+  m.button_changed(2, true);
+  m.button_changed(2, false);
+  m.button_changed(3, true);   // no such button
+  m.button_changed(-1, true);
+  EXPECT_EQ(site(), "3 130 70");
+  EXPECT_EQ(presses(0), "2 130 70");   // two presses, the last one here
+  EXPECT_EQ(presses(0), "0 130 70");   // counted again from 0; where the last one was
+  EXPECT_EQ(releases(0), "1 120 60");
+  EXPECT_EQ(presses(1), "1 120 60");
+  EXPECT_EQ(releases(1), "0 0 0");     // never released
+  EXPECT_EQ(presses(2), "1 130 70");
+  EXPECT_EQ(releases(2), "1 130 70");
+  EXPECT_EQ(presses(3), "0 130 70");   // a button the driver does not have: none, at the cursor
+  EXPECT_EQ(presses(0xFFFF), "0 130 70");
+  m.button_changed(1, false);
+  EXPECT_EQ(wirekit::initmouse(), 0xFFFF);  // a reset forgets the counts, not the hand
+  EXPECT_EQ(releases(1), "0 0 0");
+  EXPECT_EQ(site(), "1 320 240");
+  std::uint16_t x = 7;
+  EXPECT_EQ(wirekit::getpress(0, nullptr, &x), 0);  // a null result is skipped
+  EXPECT_EQ(x, 0);
+}
+
+TEST_F(Mouse, MotionCountersTakeTheWholeMoveInMickeysBeforeTheLimits) {
+  plug_in();
+  wirekit::initmouse();
+  auto& m = mouse_driver();
+  struct Step {
+    int x, y;           // where the pointer goes
+    int mx, my;         // the counters read after it
+    int cursor_x;
+  };
+  const Step steps[] = {
+      {200, 200, 0, 0, 200},       // the first position known: no motion yet
+      {210, 195, 10, -10, 210},    // 8 mickeys per 8 pixels across, 16 per 8 down
+      {210, 195, 0, 0, 210},       // read again: counted from 0
+      {700, 195, 490, 0, 639},     // past the limit: the counters still take it all
+      {690, 196, -10, 2, 639},     // the cursor stays at the limit
+      {-30000, 196, -30690, 0, 0},
+      {30000, 196, 60000 - 65536, 0, 639},  // the 16-bit counters wrap
+  };
+  for (const Step& s : steps) {
+    m.pointer_moved(s.x, s.y);
+    std::int16_t mx = 1, my = 1;
+    wirekit::getmotion(&mx, &my);
+    EXPECT_EQ(mx, s.mx) << s.x << "," << s.y;
+    EXPECT_EQ(my, s.my) << s.x << "," << s.y;
+    EXPECT_EQ(m.x(), s.cursor_x) << s.x << "," << s.y;
+  }
+  wirekit::setsite(100, 100);  // the pointer is put there too: motion counts from it
+  m.pointer_moved(105, 100);
+  std::int16_t mx = 0, my = 0;
+  wirekit::getmotion(&mx, &my);
+  EXPECT_EQ(mx, 5);
+  EXPECT_EQ(my, 0);
+}
+
+TEST_F(Mouse, EachFunctionNumberIsOneEntryAndOthersChangeNothing) {
+  using wirekit::surface::MouseRegisters;
+  auto& m = mouse_driver();
+  const auto same = [](const MouseRegisters& a, const MouseRegisters& b) {
+    return a.ax == b.ax && a.bx == b.bx && a.cx == b.cx && a.dx == b.dx && a.es == b.es;
+  };
+  // Without a mouse, only the reset answers.
+  for (const std::uint16_t f :
+       std::initializer_list<std::uint16_t>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 0x21, 0xFFFF}) {
+    MouseRegisters r{.ax = f, .bx = 0x1234, .cx = 0x2345, .dx = 0x3456, .es = 0x4567};
+    const MouseRegisters before = r;
+    m.call(r);
+    EXPECT_TRUE(same(r, before)) << "function " << f << " without a mouse";
+  }
+  plug_in();
+  wirekit::initmouse();
+  for (const std::uint16_t f : std::initializer_list<std::uint16_t>{10, 12, 0x21, 0xFFFF}) {
+    MouseRegisters r{.ax = f, .bx = 0x1234, .cx = 0x2345, .dx = 0x3456, .es = 0x4567};
+    const MouseRegisters before = r;
+    const auto generation = m.generation();
+    m.call(r);
+    EXPECT_TRUE(same(r, before)) << "function " << f;
+    EXPECT_EQ(m.generation(), generation) << "function " << f;
+  }
+  MouseRegisters r{.ax = 3};
+  m.call(r);
+  EXPECT_EQ(r.cx, 320);
+  EXPECT_EQ(r.dx, 240);
+}
+
+TEST_F(Mouse, AScriptStandsInForTheBackendsMouse) {
+  plug_in();
+  wirekit::initmouse();
+  mouse_driver().use_script(wirekit::surface::MouseScript("move 10 20, press left, 1, move 15 20"));
+  mouse_driver().pointer_moved(300, 300);  // the window's pointer: not heard while scripted
+  mouse_driver().button_changed(1, true);
+  EXPECT_EQ(site(), "1 10 20");
+  EXPECT_EQ(presses(0), "1 10 20");  // the count's read: nothing new
+  std::int16_t mx = 0, my = 0;
+  wirekit::getmotion(&mx, &my);       // the move from (10, 20) on this read
+  EXPECT_EQ(mx, 5 + (10 - 320));      // from the cursor after the reset, then on
+  EXPECT_EQ(my, 2 * (20 - 240));
+  EXPECT_EQ(site(), "1 15 20");
+}
+
+TEST(MouseProgram, ScriptedPressesReadBackThroughFunctions3To6) {
+  const auto r = wirekit::test::run(
+      PROBE_PATH,
+      {{"WIREKIT_SURFACE", "headless"}, {"WIREKIT_KEYS", "12"},
+       {"WIREKIT_MOUSE", "move 100 50, press left, 3, release left, 2, move 700 -5, click left"}},
+      "", "buttons");
+  EXPECT_EQ(r.status, 0);
+  // Each pass of the probe reads the mouse three times (getsite, getpress, getrelease); a
+  // count holds the script for that many reads.
+  EXPECT_EQ(r.out,
+            "mouse 65535\n"
+            "buttons 1 at 100 50, pressed 1 at 100 50\n"
+            "buttons 0 at 100 50, released 2 at 639 0\n"
+            "buttons 0 at 639 0, pressed 1 at 639 0\n");
+  EXPECT_EQ(r.err, "");
+}
+
+TEST(MouseProgram, ScriptProblemsAreReportedAndTheRunGoesOn) {
+  const auto r = wirekit::test::run(
+      PROBE_PATH,
+      {{"WIREKIT_SURFACE", "headless"}, {"WIREKIT_KEYS", "2"},
+       {"WIREKIT_MOUSE", "wiggle,click left"}},
+      "", "buttons");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "wirekit: WIREKIT_MOUSE: 'wiggle' is not an item it knows; skipped\n");
+  EXPECT_EQ(r.out, "mouse 65535\nbuttons 0 at 320 240, pressed 1 at 320 240, released 1 at 320 240\n");
+}
+
+// The crosshair example's cursor over its snapshot: the white pixels are the cross alone,
+// centred on the pointer with four equal arms; a click leaves its mark where it was.
+TEST(MouseProgram, CrosshairIsCentredOnThePointerWithEqualArms) {
+  const auto dir = wirekit::test::fresh_dir("crosshair");
+  const int px = 60, py = 420;
+  const auto r = wirekit::test::run(
+      CROSSHAIR_PATH, {{"WIREKIT_SURFACE", "headless"}, {"WIREKIT_KEYS", "3"},
+                       {"WIREKIT_SNAPSHOT", dir.string()},
+                       {"WIREKIT_MOUSE", "move 200 440, click left, 1, move 60 420"}});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const auto shot = wirekit::test::load(dir / "frame-0001.png");
+  std::set<std::pair<int, int>> white, cross;
+  for (int d = 2; d <= 7; ++d) {
+    cross.insert({px - d, py});
+    cross.insert({px + d, py});
+    cross.insert({px, py - d});
+    cross.insert({px, py + d});
+  }
+  for (int y = 0; y < shot.height; ++y) {
+    for (int x = 0; x < shot.width; ++x) {
+      const std::uint8_t* p = &shot.rgb[(std::size_t(y) * std::size_t(shot.width) + std::size_t(x)) * 3];
+      if (p[0] == 255 && p[1] == 255 && p[2] == 255) white.insert({x, y});
+    }
+  }
+  EXPECT_EQ(white, cross);
+  const std::uint8_t* top = &shot.rgb[(std::size_t(440 - 4) * 640 + 200) * 3];  // the mark's tip
+  EXPECT_EQ((std::array<int, 3>{top[0], top[1], top[2]}), (std::array<int, 3>{255, 85, 85}));
 }
 
 TEST(MouseProgram, HeadlessRunHasNoMouse) {

@@ -1,7 +1,11 @@
 // A small program for the backend tests: opens graphics, draws a white frame around the screen
 // and a red dot, then ends as the argument says: "key" (waits for a key, closes), "assert"
-// (a failed assertion), "exit" (std::exit without closegraph). With WIREKIT_PROBE_PIDFILE set
-// it first writes its process id there. "mouse" reports the mouse (see below).
+// (a failed assertion), "exit" (std::exit without closegraph), "return" (returns from main
+// without closegraph). With WIREKIT_PROBE_PIDFILE set it first writes its process id there.
+// "mouse" and "buttons" report the mouse, "delay" times a delay, "sound" beeps, "frames"
+// writes snapshots until it is killed, "unprivileged" runs as "key" without root's rights.
+#include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -10,11 +14,61 @@
 
 #include "runtime/check.h"
 #include "surface/conio.h"
+#include "surface/dos.h"
 #include "surface/graphics.h"
 #include "mouse/m100.h"
 
+namespace {
+
+// Every change of the left button and the cursor, read through functions 3, 5 and 6, until a
+// key comes.
+void report_buttons() {
+  std::printf("mouse %u\n", unsigned{wirekit::initmouse()});
+  unsigned last[3] = {~0u, ~0u, ~0u};
+  while (!kbhit()) {
+    std::uint16_t x = 0, y = 0, px = 0, py = 0, rx = 0, ry = 0;
+    const unsigned b = wirekit::getsite(&x, &y);
+    const unsigned pressed = wirekit::getpress(0, &px, &py);
+    const unsigned released = wirekit::getrelease(0, &rx, &ry);
+    if (b != last[0] || x != last[1] || y != last[2] || pressed > 0 || released > 0) {
+      std::printf("buttons %u at %u %u", b, unsigned{x}, unsigned{y});
+      if (pressed > 0) std::printf(", pressed %u at %u %u", pressed, unsigned{px}, unsigned{py});
+      if (released > 0) std::printf(", released %u at %u %u", released, unsigned{rx}, unsigned{ry});
+      std::printf("\n");
+      std::fflush(stdout);
+      last[0] = b;
+      last[1] = x;
+      last[2] = y;
+    }
+    delay(5);
+  }
+}
+
+// Frames of noise, one snapshot each, as fast as they can be written.
+[[noreturn]] void write_frames() {
+  unsigned seed = 1;
+  for (;;) {
+    for (int y = 0; y < 480; ++y) {
+      for (int x = 0; x < 640; ++x) {
+        seed = seed * 1103515245u + 12345u;
+        putpixel(x, y, static_cast<int>(seed >> 28));
+      }
+    }
+    cleardevice();
+  }
+}
+
+// Root's rights dropped for the user nobody, so that file permissions hold.
+void drop_root() {
+  if (geteuid() != 0) return;
+  if (setgid(65534) != 0 || setuid(65534) != 0) std::exit(4);
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   const char* how = argc > 1 ? argv[1] : "key";
+  if (std::strcmp(how, "unprivileged") == 0) drop_root();
   if (const char* pidfile = std::getenv("WIREKIT_PROBE_PIDFILE")) {
     if (std::FILE* f = std::fopen(pidfile, "w")) {
       std::fprintf(f, "%d\n", static_cast<int>(getpid()));
@@ -48,6 +102,32 @@ int main(int argc, char** argv) {
       usleep(10000);
     }
     closegraph();
+    return 0;
+  }
+  if (std::strcmp(how, "buttons") == 0) {
+    report_buttons();
+    closegraph();
+    return 0;
+  }
+  if (std::strcmp(how, "delay") == 0) {
+    std::printf("delaying\n");
+    std::fflush(stdout);
+    const auto start = std::chrono::steady_clock::now();
+    delay(3000);
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now() - start);
+    std::printf("delayed %lld\n", static_cast<long long>(ms.count()));
+    std::fflush(stdout);
+  }
+  if (std::strcmp(how, "sound") == 0) {
+    sound(440);
+    delay(1000);
+    nosound();
+    delay(300);
+  }
+  if (std::strcmp(how, "frames") == 0) write_frames();
+  if (std::strcmp(how, "return") == 0) {
+    getch();
     return 0;
   }
   if (std::strcmp(how, "assert") == 0) {

@@ -1,0 +1,87 @@
+// The WIREKIT_MOUSE script: its items, the steps it plays read by read, and the report of the
+// items it cannot read.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "surface/mousescript.h"
+
+namespace {
+
+using wirekit::surface::describe_problems;
+using wirekit::surface::MouseEvent;
+using wirekit::surface::MouseScript;
+
+// One read's events as text: "m100,50" a move, "p0" a press of button 0, "r0" its release.
+std::string text(std::span<const MouseEvent> events) {
+  std::ostringstream out;
+  for (const MouseEvent& e : events) {
+    if (!out.str().empty()) out << ' ';
+    switch (e.kind) {
+      case MouseEvent::Kind::move: out << 'm' << e.x << ',' << e.y; break;
+      case MouseEvent::Kind::press: out << 'p' << e.button; break;
+      case MouseEvent::Kind::release: out << 'r' << e.button; break;
+      case MouseEvent::Kind::wait: out << 'w'; break;
+    }
+  }
+  return out.str();
+}
+
+TEST(MouseScript, PlaysEventsUpToEachCountAndHoldsForItsReads) {
+  struct Case {
+    const char* script;
+    std::vector<std::string> reads;  // what each read in turn plays
+  };
+  const Case cases[] = {
+      {"move 100 50", {"m100,50", "", ""}},
+      {"move 100 50, press left, 2, release left", {"m100,50 p0", "", "r0", ""}},
+      {"3, click right", {"", "", "", "p1 r1", ""}},
+      {"click middle,1,click left", {"p2 r2", "p0 r0", ""}},
+      {" MOVE  -3\t7 ,Press LEFT,, release Left ", {"m-3,7 p0 r0", ""}},
+      {"move -32768 32767", {"m-32768,32767"}},
+      {"0, move 1 2", {"m1,2"}},  // a count of 0 holds nothing
+      {"", {"", ""}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> problems;
+    MouseScript script(c.script, &problems);
+    EXPECT_TRUE(problems.empty()) << c.script;
+    for (std::size_t i = 0; i < c.reads.size(); ++i)
+      EXPECT_EQ(text(script.step()), c.reads[i]) << c.script << ", read " << i + 1;
+    EXPECT_TRUE(script.used_up()) << c.script;
+  }
+}
+
+TEST(MouseScript, ItemsItCannotReadAreReportedAndSkipped) {
+  const std::vector<std::string> bad = {
+      "move 1",          "move 1 2 3",        "move x 2",         "move 32768 0",
+      "move 0 -32769",   "press",             "press thumb",      "hold left",
+      "4294967296",      "99999999999999999", "-5",               "left",
+      "move 1.5 2",      "click left right"};
+  std::string all;
+  for (const auto& item : bad) all += item + ",";
+  all += "press left";
+  std::vector<std::string> problems;
+  MouseScript script(all, &problems);
+  EXPECT_EQ(problems, bad);
+  EXPECT_EQ(text(script.step()), "p0");  // the good item after them still plays
+}
+
+TEST(MouseScript, ReportEscapesControlBytesCutsLongItemsAndNamesOnlyAFew) {
+  const std::string report =
+      describe_problems("WIREKIT_MOUSE", {"a\x1b[2Jb\\", std::string(100, 'x'), "c", "d", "e", "f"});
+  std::istringstream lines(report);
+  std::vector<std::string> got;
+  for (std::string line; std::getline(lines, line);) got.push_back(line);
+  ASSERT_EQ(got.size(), 5u) << report;
+  EXPECT_EQ(got[0], "wirekit: WIREKIT_MOUSE: 'a\\x1B[2Jb\\x5C' is not an item it knows; skipped");
+  EXPECT_EQ(got[1], "wirekit: WIREKIT_MOUSE: '" + std::string(40, 'x') +
+                        "...' is not an item it knows; skipped");
+  EXPECT_EQ(got[4], "wirekit: WIREKIT_MOUSE: 2 more items skipped");
+  EXPECT_EQ(describe_problems("WIREKIT_MOUSE", {}), "");
+  EXPECT_EQ(report.find('\x1b'), std::string::npos);
+}
+
+}  // namespace
