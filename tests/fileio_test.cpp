@@ -6,12 +6,20 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "geometry/fileio.h"
+#include "tests/support/death.h"
 #include "tests/support/geometry.h"
 #include "tests/support/run.h"
 
@@ -229,6 +237,8 @@ TEST(GraphReaderDeathTest, EveryFailedReadOrBadEntryExitsWithStatus1AndItsMessag
   const Case cases[] = {
       {"0 0", "Error reading an float from file.\n"},
       {"0 0 0  1 1 1  x", "Error reading an int from file.\n"},
+      {"0 0 0  1 1 1  -1  1 0", "Error reading an int from file.\n"},
+      {"0 0 0  1 1 1  -32768  1 0", "Error reading an int from file.\n"},
       {"0 0 0  1 1 1  2  1 0  2", "Error reading an integer from file.\n"},
       {"0 0 0  1 1 1  2  1 0  z 1", "Error reading an integer from file.\n"},
       {"0 0 0  1 1 1  2  1 0  3 1", "Error reading a vertex number outside 1 to 2 from file.\n"},
@@ -254,6 +264,234 @@ TEST(GraphReaderDeathTest, EveryFailedReadOrBadEntryExitsWithStatus1AndItsMessag
         ::testing::ExitedWithCode(1), "")
         << c.text;
   }
+}
+
+// The last coordinate of a one-vertex polygon block "1 0 0 0 <text>", and what of the stream
+// is left after it (the two offsets then fail to read, and reading goes on).
+struct LastCoordinate {
+  float value;
+  std::string rest;
+};
+LastCoordinate read_last_coordinate(const std::string& text) {
+  Text in("1 0 0 0 " + text);
+  polygon p;
+  stdout_of([&] { wirekit::ReadPolyFileData(in.f, &p); });
+  LastCoordinate r{p.Numpts() == 1 ? p.Head()->W() : NAN, {}};
+  for (int c = std::fgetc(in.f); c != EOF; c = std::fgetc(in.f)) r.rest += static_cast<char>(c);
+  return r;
+}
+
+std::uint32_t bits(float f) {
+  std::uint32_t u;
+  std::memcpy(&u, &f, sizeof u);
+  return u;
+}
+
+// Whatever its length, a real token gives exactly what the C library makes of the whole text:
+// digits far past the first hundred still decide a rounding that sits on a halfway point.
+TEST(ReaderNumbers, LongRealsRoundAsTheirWholeText) {
+  const std::string zeros(300, '0');
+  const std::string cases[] = {
+      "1.000000059604644775390625",                    // halfway between 1 and the next float
+      "1.000000059604644775390625" + zeros + "1",      // just above it
+      "1.000000059604644775390625" + zeros,            // exactly on it, with trailing zeros
+      "1.00000005960464477539062" + std::string(300, '9'),  // just below it
+      "0x1.000001",                                    // the same halfway point in hexadecimal
+      "0x1.000001" + zeros + "1",
+      "0x" + zeros + "1.8p1",
+      "0x1" + zeros + "p-1200",
+      // half the smallest subnormal, 2^-150, then a last digit far out
+      "7.00649232162408535461864791644958065640130970938257885878534141944895541342930300743319"
+      "0941529235188572326481121778488159179687500",
+      "7.00649232162408535461864791644958065640130970938257885878534141944895541342930300743319"
+      "0941529235188572326481121778488159179687500" + zeros + "1",
+      zeros + "1.5",
+      "0." + zeros + "15e302",
+      "1" + zeros + "e-300",
+      "1" + std::string(5000, '7'),
+      "-" + zeros,
+      "1e-" + zeros + "1",
+      "1e+" + zeros + "5",
+      "1e" + std::string(400, '9'),
+      "-1e-" + std::string(400, '9'),
+      "nan(" + std::string(200, '7') + ")",
+      "nan(0x" + zeros + "1f)",
+      "nan(0x)",
+      "nan(08)",
+  };
+  for (const std::string& token : cases) {
+    char* end = nullptr;
+    const float whole = std::strtof(token.c_str(), &end);
+    ASSERT_EQ(end, token.c_str() + token.size()) << token;
+    const LastCoordinate got = read_last_coordinate(token + "x");
+    EXPECT_EQ(bits(got.value), bits(whole)) << token;
+    EXPECT_EQ(got.rest, "x") << token;
+  }
+}
+
+// Random decimal and hexadecimal tokens of up to 400 digits, against the C library.
+TEST(ReaderNumbers, RandomRealsMatchTheCLibraryBitForBit) {
+  std::mt19937 rng(20261222);
+  auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+  for (int t = 0; t < 3000; ++t) {
+    const bool hex = pick(4) == 0;
+    const char* digits = hex ? "0123456789abcdefABCDEF" : "0123456789";
+    const int ndigits = hex ? 22 : 10;
+    std::string token = pick(2) ? "-" : "";
+    if (hex) token += "0x";
+    const int lead = pick(3) == 0 ? pick(200) : 0;
+    token += std::string(static_cast<std::size_t>(lead), '0');
+    const int len = 1 + (pick(3) == 0 ? pick(400) : pick(12));
+    const int point = pick(len + 1);
+    for (int i = 0; i < len; ++i) {
+      if (i == point) token += '.';
+      // long runs of one digit bring halfway points and their neighbours near
+      token += (i > 12 && pick(4) != 0) ? token.back() == '.' ? '0' : token.back() : digits[pick(ndigits)];
+    }
+    if (pick(2)) token += std::string(hex ? "p" : "e") + (pick(2) ? "-" : "+") + std::to_string(pick(60));
+    char* end = nullptr;
+    const float whole = std::strtof(token.c_str(), &end);
+    ASSERT_EQ(end, token.c_str() + token.size()) << token;
+    EXPECT_EQ(bits(read_last_coordinate(token).value), bits(whole)) << token;
+  }
+}
+
+TEST(ReaderNumbers, LongIntegersKeepTheirValue) {
+  const std::string zeros(300, '0');
+  struct Case { std::string text; int value; };
+  const Case cases[] = {
+      {zeros + "17", 15},            // octal after any number of zeros
+      {"-" + zeros + "77777", -32767},
+      {"0x" + zeros + "7fff", 32767},
+      {"1" + zeros, 0},              // past the range: a failed read
+      {"0x" + zeros, 0},
+  };
+  for (const Case& c : cases) {
+    Text in(c.text + " ");
+    std::int16_t n = -1;
+    stdout_of([&] { n = wirekit::ReadNumPolygons(in.f); });
+    EXPECT_EQ(n, c.value) << c.text;
+  }
+}
+
+// Peak resident memory in kilobytes of a running process, from outside it.
+long peak_kb(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6);
+  }
+  return -1;
+}
+
+// A child that reads a scene from the pipe and reports the first coordinate by its status:
+// 0 when it is the expected float.
+struct ReadingChild {
+  pid_t pid = -1;
+  int to_child = -1;
+  explicit ReadingChild(float expected) {
+    int fds[2];
+    if (pipe(fds) != 0) return;
+    std::fflush(nullptr);
+    pid = fork();
+    if (pid == 0) {
+      close(fds[1]);
+      std::FILE* f = fdopen(fds[0], "r");
+      std::freopen("/dev/null", "w", stdout);
+      polygon p;
+      wirekit::ReadPolyFileData(f, &p);
+      _exit(p.Numpts() == 1 && bits(p.Head()->x()) == bits(expected) ? 0 : 2);
+    }
+    close(fds[0]);
+    to_child = fds[1];
+  }
+  // Writes `total` bytes of `fill` in 1 MB blocks; false once the child stops reading.
+  bool feed(char fill, std::size_t total) {
+    const std::string block(1 << 20, fill);
+    for (std::size_t sent = 0; sent < total; sent += block.size()) {
+      if (!send(block)) return false;
+    }
+    return true;
+  }
+  bool send(const std::string& text) {
+    for (std::size_t done = 0; done < text.size();) {
+      const ssize_t n = write(to_child, text.data() + done, text.size() - done);
+      if (n <= 0) return false;
+      done += static_cast<std::size_t>(n);
+    }
+    return true;
+  }
+  ~ReadingChild() {
+    if (to_child >= 0) close(to_child);
+    if (pid > 0) {
+      kill(pid, SIGKILL);
+      waitpid(pid, nullptr, 0);
+    }
+  }
+};
+
+// Memory the reader may take for one token, however long: far below the sizes fed here.
+constexpr long token_bound_kb = 16 * 1024;
+
+TEST(ReaderMemory, AnEndlessNumberIsReadInBoundedMemory) {
+  signal(SIGPIPE, SIG_IGN);
+  ReadingChild child(0);
+  ASSERT_TRUE(child.send("1 ") && child.feed('1', 1 << 20));
+  const long start = peak_kb(child.pid);
+  ASSERT_GT(start, 0);
+  ASSERT_TRUE(child.feed('1', std::size_t{128} << 20));  // 128 MB of one number, never ended
+  const long peak = peak_kb(child.pid);
+  EXPECT_LT(peak - start, token_bound_kb) << "peak " << peak << " kB, at the start " << start;
+}
+
+// 100 MB tokens that end: each is read to its value, and the peak memory, measured once the
+// reader is done, stays within the bound.
+TEST(ReaderMemory, HundredMegabyteTokensAreReadInBoundedMemory) {
+  signal(SIGPIPE, SIG_IGN);
+  struct Case { std::string head; char fill; std::string tail; float value; };
+  const Case cases[] = {
+      {"0.", '0', "25", 0.0f},     // underflows to 0
+      {"", '0', "2.5", 2.5f},      // leading zeros
+      {"1", '0', "", INFINITY},    // overflows
+      {"2.5e", '0', "2", 250.0f},  // a long exponent
+      {"0x1.8", '0', "", 1.5f},
+  };
+  const std::size_t size = std::size_t{100} << 20;
+  for (const Case& c : cases) {
+    ReadingChild small(c.value);
+    ASSERT_TRUE(small.send("1 " + c.head + c.tail + " 0 0 1 0 0\n"));
+    close(small.to_child);
+    small.to_child = -1;
+    rusage small_use{};
+    int small_status = -1;
+    ASSERT_EQ(wait4(small.pid, &small_status, 0, &small_use), small.pid);
+    small.pid = -1;
+    ReadingChild big(c.value);
+    ASSERT_TRUE(big.send("1 " + c.head) && big.feed(c.fill, size) &&
+                big.send(c.tail + " 0 0 1 0 0\n"));
+    close(big.to_child);
+    big.to_child = -1;
+    rusage use{};
+    int status = -1;
+    ASSERT_EQ(wait4(big.pid, &status, 0, &use), big.pid);
+    big.pid = -1;
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << c.head << " status " << status;
+    EXPECT_LT(use.ru_maxrss - small_use.ru_maxrss, token_bound_kb)
+        << c.head << ": " << use.ru_maxrss << " kB beside " << small_use.ru_maxrss;
+  }
+}
+
+// A graph without room for the vertices fails the insertion's own check, with the assertion's
+// status in every build: the vertex being inserted is not left for a leak checker to report.
+TEST(GraphReaderDeathTest, NoRoomForTheVerticesIsTheInsertionsAssertion) {
+  EXPECT_EXIT(
+      {
+        Text in("0 0 0  1 1 1  2  1 0  2 1");
+        graph g(1, 0);
+        wirekit::ReadGraphFileData3dv(in.f, &g, 2);
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(3),
+      wirekit::test::assertion_report("(index >=0)&&(index<max_pts)", "graph.cpp"));
 }
 
 }  // namespace
