@@ -133,7 +133,7 @@ void polygon::Apply_and_Draw(const matrix& m) {
 BOOLEAN polygon::Inside(const point& testpoint, const ClipLine& clipBoundary) {
   WIREKIT_CHECK((clipBoundary.clipExtreme==TOP)||(clipBoundary.clipExtreme==BOTTOM)||
                 (clipBoundary.clipExtreme==LEFT)||(clipBoundary.clipExtreme==RIGHT));
-  // p0 is not const: the position is read from the boundary's first endpoint directly.
+  // The boundary's position is its first endpoint.
   const vector& p0 = clipBoundary.endpoint0;
   return inner_side(clipBoundary.clipExtreme, p0.coords[0], p0.coords[1], testpoint.x() + Tx,
                     testpoint.y() + Ty);
