@@ -5,6 +5,7 @@
 #include "geometry/fileio.h"
 
 #include <clocale>
+#include <cfloat>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -13,6 +14,9 @@
 
 namespace wirekit {
 namespace {
+
+// The exact small-number path needs float arithmetic done in float.
+static_assert(FLT_EVAL_METHOD == 0);
 
 bool is_space(int c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 bool is_digit(int c) { return c >= '0' && c <= '9'; }
@@ -129,7 +133,7 @@ class Mantissa {
   void integer_digit(int c) {
     seen_ = true;
     if (count_ == 0 && c == '0') return;  // a leading zero
-    if (count_ < kept) digits_[count_++] = static_cast<char>(c);
+    if (count_ < kept) keep(c);
     else drop(c, weight_);
   }
   void fraction_digit(int c) {
@@ -137,13 +141,18 @@ class Mantissa {
     if (count_ == 0 && c == '0') {
       scale_ = saturate(scale_ - weight_);
     } else if (count_ < kept) {
-      digits_[count_++] = static_cast<char>(c);
+      keep(c);
       scale_ = saturate(scale_ - weight_);
     } else {
       drop(c, 0);
     }
   }
   bool seen() const { return seen_; }
+  // The digits as a whole number when there are few enough to be exact in a float.
+  std::optional<std::uint32_t> small() const {
+    if (sticky_ || count_ > small_digits) return std::nullopt;
+    return small_;
+  }
   // Writes the digits (at least "0") and returns the power of the base, in units of a digit's
   // weight in the exponent, by which they are scaled.
   char* write(char* out) const {
@@ -156,6 +165,11 @@ class Mantissa {
   long long scale() const { return sticky_ ? saturate(scale_ - weight_) : scale_; }
 
  private:
+  static constexpr int small_digits = 7;  // below 2^24
+  void keep(int c) {
+    digits_[count_++] = static_cast<char>(c);
+    if (count_ <= small_digits) small_ = small_ * 10 + static_cast<std::uint32_t>(c - '0');
+  }
   void drop(int c, int shift) {
     if (c != '0') sticky_ = true;
     scale_ = saturate(scale_ + shift);
@@ -163,6 +177,7 @@ class Mantissa {
   int weight_;  // exponent step of one digit: 1 for decimal (of 10), 4 for hexadecimal (of 2)
   char digits_[kept];
   int count_ = 0;
+  std::uint32_t small_ = 0;  // the first digits, decimal only
   long long scale_ = 0;
   bool seen_ = false;
   bool sticky_ = false;
@@ -257,32 +272,55 @@ std::size_t take_word(Input& in, const char* word) {
   return n;
 }
 
-// "inf", "infinity", "nan" or "nan(chars)" after the sign, written out as strtof reads it;
-// null when what was taken is not a whole one of them.
-char* read_word(Input& in, char* out) {
+// The C library's conversion of a normalized number, which must take all of it.
+std::optional<float> convert(char* text, char* end) {
+  *end = '\0';
+  char* stop = nullptr;
+  const float value = std::strtof(text, &stop);
+  if (stop != end) return std::nullopt;
+  return value;
+}
+
+// "inf", "infinity", "nan" or "nan(chars)" after the sign; nothing when what was taken is not
+// a whole one of them.
+std::optional<float> read_word(Input& in, char* text, char* out) {
   if (lower(in.peek()) == 'i') {
     const std::size_t n = take_word(in, "infinity");
-    if (n != 3 && n != 8) return nullptr;
+    if (n != 3 && n != 8) return std::nullopt;
     std::memcpy(out, "inf", 3);
-    return out + 3;
+    return convert(text, out + 3);
   }
-  if (take_word(in, "nan") != 3) return nullptr;
+  if (take_word(in, "nan") != 3) return std::nullopt;
   std::memcpy(out, "nan", 3);
   out += 3;
-  if (!in.take_char('(', '(')) return out;
+  if (!in.take_char('(', '(')) return convert(text, out);
   NanPayload payload;
   while (in.take_if([](int c) { return is_digit(c) || (lower(c) >= 'a' && lower(c) <= 'z') || c == '_'; }))
     payload.add(in.last());
-  if (!in.take_char(')', ')')) return nullptr;
+  if (!in.take_char(')', ')')) return std::nullopt;
   *out++ = '(';
   out = payload.write(out);
   *out++ = ')';
-  return out;
+  return convert(text, out);
 }
 
-// Digits, point and exponent of a decimal or hexadecimal number after the sign, written out
-// with only the digits that matter; null when what was taken is not a whole number.
-char* read_digits(Input& in, char* out) {
+// Powers of ten that a float holds exactly.
+constexpr float exact_powers[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
+
+// A decimal number of at most seven digits scaled by at most 10^10: both factors are exact
+// floats, so one multiplication or division rounds as the conversion of the text does.
+std::optional<float> exact_small(const Mantissa& m, long long e10, bool negative) {
+  const auto d = m.small();
+  if (!d || e10 < -10 || e10 > 10) return std::nullopt;
+  const float digits = static_cast<float>(*d);
+  const float power = exact_powers[e10 < 0 ? -e10 : e10];
+  const float v = e10 < 0 ? digits / power : digits * power;
+  return negative ? -v : v;
+}
+
+// Digits, point and exponent of a decimal or hexadecimal number after the sign, converted from
+// only the digits that matter; nothing when what was taken is not a whole number.
+std::optional<float> read_digits(Input& in, char* text, char* out) {
   bool hex = false;
   bool leading_zero = false;
   if (in.take_char('0', '0')) {
@@ -300,15 +338,19 @@ char* read_digits(Input& in, char* out) {
   if (hex ? in.take_char('p', 'P') : in.take_char('e', 'E')) {
     bool any = false;
     e = read_exponent_digits(in, any);
-    if (!any) return nullptr;
+    if (!any) return std::nullopt;
   }
-  if (!m.seen()) return nullptr;
+  if (!m.seen()) return std::nullopt;
+  const long long scale = saturate(e + m.scale());
+  if (!hex) {
+    if (auto v = exact_small(m, scale, out != text)) return v;
+  }
   if (hex) {
     std::memcpy(out, "0x", 2);
     out += 2;
   }
   out = m.write(out);
-  return write_exponent(out, hex ? 'p' : 'e', saturate(e + m.scale()));
+  return convert(text, write_exponent(out, hex ? 'p' : 'e', scale));
 }
 
 // "%e" into a float: decimal or hexadecimal, with exponent; inf, infinity, nan, nan(chars).
@@ -316,15 +358,9 @@ std::optional<float> read_float(Input& in) {
   in.skip_space();
   char text[text_room];
   char* out = text;
-  if (in.take_char('+', '-')) *out++ = static_cast<char>(in.last());
+  if (in.take_char('+', '-') && in.last() == '-') *out++ = '-';
   const int first = lower(in.peek());
-  out = (first == 'i' || first == 'n') ? read_word(in, out) : read_digits(in, out);
-  if (out == nullptr) return std::nullopt;
-  *out = '\0';
-  char* end = nullptr;
-  const float value = std::strtof(text, &end);
-  if (end != out) return std::nullopt;
-  return value;
+  return (first == 'i' || first == 'n') ? read_word(in, text, out) : read_digits(in, text, out);
 }
 
 // A float offset printed as a whole number, truncated; out of range or not finite as 0.
