@@ -124,10 +124,13 @@ bool graph::vertex_in_use(int index) const {
   return index >= 0 && index < numpts && pts[index] != nullptr;
 }
 
+// The matrix is copied first: a store into a vertex could otherwise be taken to change it, and
+// its sixteen elements would be read again for every vertex.
 void graph::Apply(const matrix& m) {
+  const matrix local = m;
   for (int i = 0; i < numpts; ++i) {
     if (pts[i] == nullptr) continue;
-    const vector product = *pts[i] * m;
+    const vector product = *pts[i] * local;
     *pts[i] = product;
   }
 }

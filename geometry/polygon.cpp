@@ -83,8 +83,10 @@ void polygon::SetClipRect(float uplx, float uply, float dnrx, float dnry) {
   Top.clipExtreme = TOP;
 }
 
+// On a copy of the matrix, which stores into the vertices cannot be taken to change.
 void polygon::Apply(const matrix& m) {
-  for (trav = vp; trav != nullptr; trav = trav->Next()) trav->Apply(m);
+  const matrix local = m;
+  for (trav = vp; trav != nullptr; trav = trav->Next()) trav->Apply(local);
 }
 
 void polygon::Apply_projection(matrix& m) {
