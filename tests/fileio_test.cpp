@@ -281,6 +281,13 @@ LastCoordinate read_last_coordinate(const std::string& text) {
   return r;
 }
 
+// Pieces joined into one string (appending, which keeps GCC 12's -Wrestrict quiet).
+std::string cat(std::initializer_list<std::string_view> parts) {
+  std::string s;
+  for (std::string_view p : parts) s.append(p);
+  return s;
+}
+
 std::uint32_t bits(float f) {
   std::uint32_t u;
   std::memcpy(&u, &f, sizeof u);
@@ -292,30 +299,31 @@ std::uint32_t bits(float f) {
 TEST(ReaderNumbers, LongRealsRoundAsTheirWholeText) {
   const std::string zeros(300, '0');
   const std::string cases[] = {
-      "1.000000059604644775390625",                    // halfway between 1 and the next float
-      "1.000000059604644775390625" + zeros + "1",      // just above it
-      "1.000000059604644775390625" + zeros,            // exactly on it, with trailing zeros
-      "1.00000005960464477539062" + std::string(300, '9'),  // just below it
-      "0x1.000001",                                    // the same halfway point in hexadecimal
-      "0x1.000001" + zeros + "1",
-      "0x" + zeros + "1.8p1",
-      "0x1" + zeros + "p-1200",
+      "1.000000059604644775390625",  // halfway between 1 and the next float
+      cat({"1.000000059604644775390625", zeros, "1"}),            // just above it
+      cat({"1.000000059604644775390625", zeros}),                 // on it, trailing zeros
+      cat({"1.00000005960464477539062", std::string(300, '9')}),  // just below it
+      "0x1.000001",  // the same halfway point in hexadecimal
+      cat({"0x1.000001", zeros, "1"}),
+      cat({"0x", zeros, "1.8p1"}),
+      cat({"0x1", zeros, "p-1200"}),
       // half the smallest subnormal, 2^-150, then a last digit far out
       "7.00649232162408535461864791644958065640130970938257885878534141944895541342930300743319"
       "0941529235188572326481121778488159179687500",
-      "7.00649232162408535461864791644958065640130970938257885878534141944895541342930300743319"
-      "0941529235188572326481121778488159179687500" + zeros + "1",
-      zeros + "1.5",
-      "0." + zeros + "15e302",
-      "1" + zeros + "e-300",
-      "1" + std::string(5000, '7'),
-      "-" + zeros,
-      "1e-" + zeros + "1",
-      "1e+" + zeros + "5",
-      "1e" + std::string(400, '9'),
-      "-1e-" + std::string(400, '9'),
-      "nan(" + std::string(200, '7') + ")",
-      "nan(0x" + zeros + "1f)",
+      cat({"7.00649232162408535461864791644958065640130970938257885878534141944895541342930300743319"
+           "0941529235188572326481121778488159179687500",
+           zeros, "1"}),
+      cat({zeros, "1.5"}),
+      cat({"0.", zeros, "15e302"}),
+      cat({"1", zeros, "e-300"}),
+      cat({"1", std::string(5000, '7')}),
+      cat({"-", zeros}),
+      cat({"1e-", zeros, "1"}),
+      cat({"1e+", zeros, "5"}),
+      cat({"1e", std::string(400, '9')}),
+      cat({"-1e-", std::string(400, '9')}),
+      cat({"nan(", std::string(200, '7'), ")"}),
+      cat({"nan(0x", zeros, "1f)"}),
       "nan(0x)",
       "nan(08)",
   };
