@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -140,26 +141,19 @@ std::vector<std::pair<float, float>> outline(std::size_t n) {
   return pts;
 }
 
-// Polygons rebuilt and clipped per timed batch: about 4,096 vertices, so that a batch stays in
-// the cache as one polygon in use would. The rebuild (a copy of the source) is timed on both
-// sides.
-std::size_t batch_for(std::size_t n) { return std::max<std::size_t>(1, 4096 / n); }
-
+// Each polygon is rebuilt from its source (a copy of the vertex list), clipped and released;
+// both sides time all three.
 void BM_PolygonClip(benchmark::State& state) {
   const auto n = static_cast<std::size_t>(state.range(0));
   polygon source;
   for (auto [x, y] : outline(n)) source.Insert(point(x, y, 0, 1));
-  const std::size_t batch = batch_for(n);
-  std::vector<std::unique_ptr<polygon>> polys(batch);
   for (auto _ : state) {
-    for (auto& p : polys) {
-      p = std::make_unique<polygon>(source);
-      p->SetClipRect(100, 100, 400, 400);
-      p->Clip();
-    }
-    benchmark::DoNotOptimize(polys.front()->Head());
+    polygon p(source);
+    p.SetClipRect(100, 100, 400, 400);
+    p.Clip();
+    benchmark::DoNotOptimize(p.Head());
   }
-  state.SetItemsProcessed(state.iterations() * std::int64_t(batch * n));
+  state.SetItemsProcessed(state.iterations() * std::int64_t(n));
 }
 
 // Reference: Sutherland-Hodgman on a singly linked list of nodes taken from and given back to
@@ -264,32 +258,28 @@ void BM_PlainPolygonClip(benchmark::State& state) {
   const auto n = static_cast<std::size_t>(state.range(0));
   std::vector<Node> source;
   for (auto [x, y] : outline(n)) source.push_back({x, y, 0, 1, std::int16_t(source.size()), nullptr});
-  const std::size_t batch = batch_for(n);
-  std::vector<List> polys(batch);
   NodePool pool;
   for (auto _ : state) {
-    for (auto& l : polys) {
-      for (Node* p = l.head; p != nullptr;) {  // the previous result goes back to the pool
-        Node* next = p->next;
-        pool.give(p);
-        p = next;
-      }
-      l = List{};
-      Node** link = &l.head;
-      for (const Node& v : source) {
-        Node* c = pool.take();
-        *c = v;
-        *link = c;
-        link = &c->next;
-        l.last = c;
-        ++l.count;
-      }
-      *link = nullptr;
-      l = plain_clip(l, pool);
+    List l;
+    Node** link = &l.head;
+    for (const Node& v : source) {
+      Node* c = pool.take();
+      *c = v;
+      *link = c;
+      link = &c->next;
+      l.last = c;
+      ++l.count;
     }
-    benchmark::DoNotOptimize(polys.front().head);
+    *link = nullptr;
+    l = plain_clip(l, pool);
+    benchmark::DoNotOptimize(l.head);
+    for (Node* p = l.head; p != nullptr;) {
+      Node* next = p->next;
+      pool.give(p);
+      p = next;
+    }
   }
-  state.SetItemsProcessed(state.iterations() * std::int64_t(batch * n));
+  state.SetItemsProcessed(state.iterations() * std::int64_t(n));
 }
 
 BENCHMARK(BM_VectorTimesMatrix)->Arg(1 << 10)->Arg(1 << 16)->Arg(1 << 20);
