@@ -1,6 +1,8 @@
 // polygon: the vertex list, transforms, perspective, drawing, and Sutherland-Hodgman clipping.
 #include "geometry/polygon.h"
 
+#include <cmath>
+
 #include "runtime/check.h"
 #include "runtime/int16.h"
 #include "surface/graphics.h"
@@ -34,20 +36,65 @@ BOOLEAN inner_side(std::uint8_t code, float b, float x, float y) {
   }
 }
 
+// A coordinate c of the polygon's own frame, moved by whole steps of its last bit until drawn
+// with the offset t it lies within [lo, hi]: c - t + t need not give back what was meant, and
+// truncated to a pixel a crossing could land one pixel outside the rectangle. Without an offset
+// nothing moves. False when a few steps do not reach the range.
+[[gnu::noinline]] bool settle_slowly(float& c, float t, float lo, float hi) {
+  for (int step = 0; step < 8; ++step) {
+    const float drawn = c + t;
+    if (drawn < lo) c = std::nextafter(c, INFINITY);
+    else if (drawn > hi) c = std::nextafter(c, -INFINITY);
+    else return true;
+  }
+  return !(c + t < lo) && !(c + t > hi);  // NaN passes: nothing to settle
+}
+
+inline bool settle(float& c, float t, float lo, float hi) {
+  const float drawn = c + t;
+  if (!(drawn < lo) && !(drawn > hi)) return true;
+  return settle_slowly(c, t, lo, hi);
+}
+
+// The interpolated coordinate of a crossing: within the drawn span of the segment's two ends,
+// or failing that the end it starts from, which is.
+float along(double value, float t, float s, float p) {
+  float c = static_cast<float>(value) - t;
+  const float a = s + t, b = p + t;
+  if (!settle(c, t, a < b ? a : b, a < b ? b : a)) c = s;
+  return c;
+}
+
 // Where the segment from (sx, sy) to (px, py), moved by (tx, ty), crosses the boundary at b,
-// stored back in the polygon's own frame into `out`'s x and y. The sums with the offset are
-// float, the line's equation double.
+// stored back in the polygon's own frame into `out`'s x and y: once drawn on the boundary or
+// just on its inner side, and between the ends along it. The sums with the offset are float,
+// the line's equation double.
 template <std::uint8_t Code>
 void cross(float b, float tx, float ty, float sx, float sy, float px, float py, point& out) {
   const double x0 = sx + tx, y0 = sy + ty;
   const double x1 = px + tx, y1 = py + ty;
+  constexpr bool keeps_greater = Code == LEFT || Code == TOP;
+  const float lo = keeps_greater ? b : -INFINITY, hi = keeps_greater ? INFINITY : b;
   if constexpr (Code == LEFT || Code == RIGHT) {
-    out.rep.coords[0] = b - tx;
-    out.rep.coords[1] = static_cast<float>(((b - x0) * (y1 - y0)) / (x1 - x0) + y0) - ty;
+    float x = b - tx;
+    settle(x, tx, lo, hi);
+    out.rep.coords[0] = x;
+    out.rep.coords[1] = along(((b - x0) * (y1 - y0)) / (x1 - x0) + y0, ty, sy, py);
   } else {
-    out.rep.coords[1] = b - ty;
-    out.rep.coords[0] = static_cast<float>(((b - y0) * (x1 - x0)) / (y1 - y0) + x0) - tx;
+    float y = b - ty;
+    settle(y, ty, lo, hi);
+    out.rep.coords[1] = y;
+    out.rep.coords[0] = along(((b - y0) * (x1 - x0)) / (y1 - y0) + x0, tx, sx, px);
   }
+}
+
+// A new vertex at the crossing: id -1, z 0, w 1.
+template <std::uint8_t Code>
+point* new_crossing(float b, float tx, float ty, float sx, float sy, float px,
+                                      float py) {
+  point* c = new point;
+  cross<Code>(b, tx, ty, sx, sy, px, py, *c);
+  return c;
 }
 
 }  // namespace
@@ -238,8 +285,7 @@ void polygon::side_pass(point* Inpoly, const point* in_last, BOOLEAN s_inside, f
     const float px = node->x(), py = node->y();
     const bool p_in = inner<Code>(b, px + tx, py + ty);
     if (p_in != s_in) {
-      point* c = new point;  // id -1, z 0, w 1
-      cross<Code>(b, tx, ty, sx, sy, px, py, *c);
+      point* c = new_crossing<Code>(b, tx, ty, sx, sy, px, py);
       *link = c;
       link = &c->next;
       tail = c;
