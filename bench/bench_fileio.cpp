@@ -186,8 +186,8 @@ BENCHMARK(BM_ReadSceneFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainReadSceneFile)->Unit(benchmark::kMillisecond);
 // One-slot growth copies the whole array on every append: quadratic, so kept to sizes that
 // take well under a second.
-BENCHMARK(BM_AddPtOneSlotGrowth)->Arg(1024)->Arg(4096)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PlainAddPtOneSlotGrowth)->Arg(1024)->Arg(4096)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AddPtOneSlotGrowth)->Arg(1024)->Arg(2048)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainAddPtOneSlotGrowth)->Arg(1024)->Arg(2048)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
