@@ -452,41 +452,48 @@ TEST(ReaderMemory, AnEndlessNumberIsReadInBoundedMemory) {
 }
 
 // 100 MB tokens that end: each is read to its value, and the peak memory, measured once the
-// reader is done, stays within the bound.
-TEST(ReaderMemory, HundredMegabyteTokensAreReadInBoundedMemory) {
-  signal(SIGPIPE, SIG_IGN);
-  struct Case { std::string head; char fill; std::string tail; float value; };
-  const Case cases[] = {
-      {"0.", '0', "25", 0.0f},     // underflows to 0
-      {"", '0', "2.5", 2.5f},      // leading zeros
-      {"1", '0', "", INFINITY},    // overflows
-      {"2.5e", '0', "2", 250.0f},  // a long exponent
-      {"0x1.8", '0', "", 1.5f},
-  };
-  const std::size_t size = std::size_t{100} << 20;
-  for (const Case& c : cases) {
-    ReadingChild small(c.value);
-    ASSERT_TRUE(small.send("1 " + c.head + c.tail + " 0 0 1 0 0\n"));
-    close(small.to_child);
-    small.to_child = -1;
-    rusage small_use{};
-    int small_status = -1;
-    ASSERT_EQ(wait4(small.pid, &small_status, 0, &small_use), small.pid);
-    small.pid = -1;
-    ReadingChild big(c.value);
-    ASSERT_TRUE(big.send("1 " + c.head) && big.feed(c.fill, size) &&
-                big.send(c.tail + " 0 0 1 0 0\n"));
-    close(big.to_child);
-    big.to_child = -1;
-    rusage use{};
-    int status = -1;
-    ASSERT_EQ(wait4(big.pid, &status, 0, &use), big.pid);
-    big.pid = -1;
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << c.head << " status " << status;
-    EXPECT_LT(use.ru_maxrss - small_use.ru_maxrss, token_bound_kb)
-        << c.head << ": " << use.ru_maxrss << " kB beside " << small_use.ru_maxrss;
-  }
+// reader is done, stays within the bound of a reader of the same number written short. Each
+// case is a test of its own, so that they run side by side.
+struct LongToken {
+  const char* head;
+  char fill;
+  const char* tail;
+  float value;
+};
+class HundredMegabyteToken : public ::testing::TestWithParam<LongToken> {};
+
+// Peak memory of a child that read "1 <head><fill x size><tail> 0 0 1 0 0", and its status.
+std::pair<long, int> read_by_child(const LongToken& c, std::size_t size) {
+  ReadingChild child(c.value);
+  const bool sent = child.send(std::string("1 ") + c.head) && child.feed(c.fill, size) &&
+                    child.send(std::string(c.tail) + " 0 0 1 0 0\n");
+  close(child.to_child);
+  child.to_child = -1;
+  rusage use{};
+  int status = -1;
+  if (wait4(child.pid, &status, 0, &use) != child.pid) return {-1, -1};
+  child.pid = -1;
+  return {sent ? use.ru_maxrss : -1, status};
 }
+
+TEST_P(HundredMegabyteToken, IsReadToItsValueInBoundedMemory) {
+  signal(SIGPIPE, SIG_IGN);
+  const LongToken& c = GetParam();
+  const auto [small_kb, small_status] = read_by_child(c, 0);  // a shorter number: only its memory
+  const auto [big_kb, big_status] = read_by_child(c, std::size_t{100} << 20);
+  ASSERT_GT(small_kb, 0);
+  ASSERT_GT(big_kb, 0);
+  EXPECT_TRUE(WIFEXITED(small_status)) << small_status;
+  EXPECT_TRUE(WIFEXITED(big_status) && WEXITSTATUS(big_status) == 0) << big_status;
+  EXPECT_LT(big_kb - small_kb, token_bound_kb) << big_kb << " kB beside " << small_kb;
+}
+
+INSTANTIATE_TEST_SUITE_P(ReaderMemory, HundredMegabyteToken,
+                         ::testing::Values(LongToken{"0.", '0', "25", 0.0f},    // underflows
+                                           LongToken{"", '0', "2.5", 2.5f},     // leading zeros
+                                           LongToken{"1", '0', "", INFINITY},   // overflows
+                                           LongToken{"2.5e", '0', "2", 250.0f}, // long exponent
+                                           LongToken{"0x1.8", '0', "", 1.5f}));
 
 // A graph without room for the vertices fails the insertion's own check, with the assertion's
 // status in every build: the vertex being inserted is not left for a leak checker to report.
