@@ -49,6 +49,7 @@ check "$work/make/geometry_consumer" "$geometry_expected" "pkg-config wirekit-ge
 tour=$source_dir/examples/tour.c
 if [ -f "$tour" ]; then
   cc -c -I "$prefix/include/wirekit/surface" "$tour" -o "$work/tour.o"
-  PKG_CONFIG_PATH="$prefix/lib/pkgconfig" c++ "$work/tour.o" -o "$work/tour" $(PKG_CONFIG_PATH="$prefix/lib/pkgconfig" pkg-config --libs wirekit)
+  c++ "$work/tour.o" -o "$work/tour" $(PKG_CONFIG_PATH="$prefix/lib/pkgconfig" pkg-config --libs wirekit)
+  WIREKIT_SURFACE=headless WIREKIT_KEYS=x "$work/tour" >/dev/null || fail "tour built from the package failed"
 fi
 echo "installed package found, built and run by CMake and by pkg-config"
