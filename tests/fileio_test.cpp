@@ -455,10 +455,14 @@ TEST(ReaderMemory, AnEndlessNumberIsReadInBoundedMemory) {
 // reader is done, stays within the bound of a reader of the same number written short. Each
 // case is a test of its own, so that they run side by side.
 struct LongToken {
+  const char* name;
   const char* head;
   char fill;
   const char* tail;
   float value;
+  friend void PrintTo(const LongToken& t, std::ostream* os) {
+    *os << t.head << "<100 MB of " << t.fill << ">" << t.tail;
+  }
 };
 class HundredMegabyteToken : public ::testing::TestWithParam<LongToken> {};
 
@@ -489,11 +493,12 @@ TEST_P(HundredMegabyteToken, IsReadToItsValueInBoundedMemory) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ReaderMemory, HundredMegabyteToken,
-                         ::testing::Values(LongToken{"0.", '0', "25", 0.0f},    // underflows
-                                           LongToken{"", '0', "2.5", 2.5f},     // leading zeros
-                                           LongToken{"1", '0', "", INFINITY},   // overflows
-                                           LongToken{"2.5e", '0', "2", 250.0f}, // long exponent
-                                           LongToken{"0x1.8", '0', "", 1.5f}));
+                         ::testing::Values(LongToken{"Underflow", "0.", '0', "25", 0.0f},
+                                           LongToken{"LeadingZeros", "", '0', "2.5", 2.5f},
+                                           LongToken{"Overflow", "1", '0', "", INFINITY},
+                                           LongToken{"LongExponent", "2.5e", '0', "2", 250.0f},
+                                           LongToken{"Hexadecimal", "0x1.8", '0', "", 1.5f}),
+                         [](const auto& token) { return std::string(token.param.name); });
 
 // A graph without room for the vertices fails the insertion's own check, with the assertion's
 // status in every build: the vertex being inserted is not left for a leak checker to report.
