@@ -1,5 +1,6 @@
-// The readers on large files beside a plain token reader of the same bytes, and appending to
-// a graph that grows one slot at a time beside one given its room up front.
+// The readers on large files beside straight token readers of the same bytes (getc or fread,
+// then strtof), and appending to a graph that grows one slot at a time beside one given its
+// room up front. A reference is named BM_Plain<name of ours>.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -98,9 +99,9 @@ void BM_ReadSceneFile(benchmark::State& state) {
   }
 }
 
-// Reference: every token of the file split off with getc and converted with strtof, and
-// nothing built.
-void plain_tokens(benchmark::State& state, const std::filesystem::path& path) {
+// References: every token of the file split off and converted with strtof, nothing built;
+// read a character at a time with getc, or a block at a time with fread.
+void getc_tokens(benchmark::State& state, const std::filesystem::path& path) {
   for (auto _ : state) {
     std::FILE* f = std::fopen(path.c_str(), "r");
     char token[64];
@@ -122,8 +123,39 @@ void plain_tokens(benchmark::State& state, const std::filesystem::path& path) {
     benchmark::DoNotOptimize(count);
   }
 }
-void BM_PlainTokensGraphFile(benchmark::State& state) { plain_tokens(state, graph_file()); }
-void BM_PlainTokensSceneFile(benchmark::State& state) { plain_tokens(state, scene_file()); }
+
+void fread_tokens(benchmark::State& state, const std::filesystem::path& path) {
+  std::vector<char> block(1 << 16);
+  for (auto _ : state) {
+    std::FILE* f = std::fopen(path.c_str(), "r");
+    char token[64];
+    std::size_t len = 0, count = 0;
+    float sum = 0;
+    for (;;) {
+      const std::size_t got = std::fread(block.data(), 1, block.size(), f);
+      for (std::size_t i = 0; i <= got; ++i) {
+        const bool end = i == got;
+        if (end && got != 0) break;
+        const char c = end ? ' ' : block[i];
+        const bool space = c == ' ' || c == '\n' || c == '\t' || c == '\r';
+        if (!space && len + 1 < sizeof token) token[len++] = c;
+        if (space && len > 0) {
+          token[len] = '\0';
+          sum += std::strtof(token, nullptr);
+          ++count;
+          len = 0;
+        }
+      }
+      if (got == 0) break;
+    }
+    std::fclose(f);
+    benchmark::DoNotOptimize(sum);
+    benchmark::DoNotOptimize(count);
+  }
+}
+void BM_PlainReadGraphFile(benchmark::State& state) { getc_tokens(state, graph_file()); }
+void BM_PlainFreadGraphFile(benchmark::State& state) { fread_tokens(state, graph_file()); }
+void BM_PlainReadSceneFile(benchmark::State& state) { getc_tokens(state, scene_file()); }
 
 // n Add_pt calls on an empty graph: every one grows the array by a slot and copies it all.
 void BM_AddPtOneSlotGrowth(benchmark::State& state) {
@@ -137,7 +169,7 @@ void BM_AddPtOneSlotGrowth(benchmark::State& state) {
 }
 
 // Reference: the same appends into a graph made with the room up front.
-void BM_AddPtPresized(benchmark::State& state) {
+void BM_PlainAddPtOneSlotGrowth(benchmark::State& state) {
   const auto n = static_cast<int>(state.range(0));
   for (auto _ : state) {
     wirekit::graph g(static_cast<std::int16_t>(n), 0);
@@ -148,11 +180,14 @@ void BM_AddPtPresized(benchmark::State& state) {
 }
 
 BENCHMARK(BM_ReadGraphFile)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PlainTokensGraphFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainReadGraphFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainFreadGraphFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadSceneFile)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PlainTokensSceneFile)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_AddPtOneSlotGrowth)->Arg(1024)->Arg(4096)->Arg(32767)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_AddPtPresized)->Arg(1024)->Arg(4096)->Arg(32767)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainReadSceneFile)->Unit(benchmark::kMillisecond);
+// One-slot growth copies the whole array on every append: quadratic, so kept to sizes that
+// take well under a second.
+BENCHMARK(BM_AddPtOneSlotGrowth)->Arg(1024)->Arg(2048)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainAddPtOneSlotGrowth)->Arg(1024)->Arg(2048)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,12 +1,14 @@
-// The geometry library against plain references: vector-times-matrix over many vertices and the
-// matrix product beside scalar loops, and polygon clipping beside an array-based
-// Sutherland-Hodgman.
+// The geometry library against straight kernels in the same run: vector-times-matrix and the
+// matrix product beside scalar loops, graph::Apply beside a local-copy loop, and polygon
+// clipping beside a linked list on a node pool. A reference is named BM_Plain<name of ours>.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <algorithm>
 #include <memory>
 #include <vector>
 
+#include "geometry/graph.h"
 #include "geometry/polygon.h"
 
 namespace {
@@ -59,11 +61,12 @@ void BM_PlainVectorTimesMatrix(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
+// Assigned to a matrix in use, as a transform is built up: m = m * r.
 void BM_MatrixProduct(benchmark::State& state) {
-  matrix a = some_transform(), b = matrix().scale(2, 3, 4) * matrix().Yrotate(0.2f);
+  matrix a = some_transform(), b = matrix().scale(2, 3, 4) * matrix().Yrotate(0.2f), x;
   for (auto _ : state) {
     benchmark::DoNotOptimize(a);
-    matrix x = a * b;
+    x = a * b;
     benchmark::DoNotOptimize(x);
   }
 }
@@ -88,6 +91,46 @@ void BM_PlainMatrixProduct(benchmark::State& state) {
   }
 }
 
+// graph::Apply over a graph's vertex pointers, each vertex read and written through them.
+constexpr std::int16_t apply_points = 32767;
+
+void fill(wirekit::graph& g) {
+  g.initialized = 1;
+  for (std::int16_t i = 0; i < apply_points; ++i)
+    g.Insert_pt(new vector(float(i % 640), float(i % 480), float(i % 7), 1), i);
+}
+
+void BM_GraphApply(benchmark::State& state) {
+  wirekit::graph g(apply_points, 0);
+  fill(g);
+  const matrix m = some_transform();
+  for (auto _ : state) {
+    g.Apply(m);
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * apply_points);
+}
+
+// Reference: the same pointer walk with the matrix copied into a local array first.
+void BM_PlainGraphApply(benchmark::State& state) {
+  wirekit::graph g(apply_points, 0);
+  fill(g);
+  const matrix t = some_transform();
+  for (auto _ : state) {
+    float m[4][4];
+    for (int r = 0; r < 4; ++r)
+      for (int c = 0; c < 4; ++c) m[r][c] = t.mat4x4[r][c];
+    vector** pts = g.pts;
+    for (int i = 0; i < g.numpts; ++i) {
+      float* v = pts[i]->coords;
+      const float u0 = v[0], u1 = v[1], u2 = v[2], u3 = v[3];
+      for (int j = 0; j < 4; ++j) v[j] = u0 * m[0][j] + u1 * m[1][j] + u2 * m[2][j] + u3 * m[3][j];
+    }
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * apply_points);
+}
+
 // A regular n-gon centred just left of the rectangle's right side: about half of it outside.
 std::vector<std::pair<float, float>> outline(std::size_t n) {
   std::vector<std::pair<float, float>> pts;
@@ -98,88 +141,155 @@ std::vector<std::pair<float, float>> outline(std::size_t n) {
   return pts;
 }
 
-// Polygons to clip per timed batch, so that making them can be left out of the timing; about
-// 4,096 vertices, so that a batch stays in the cache as one polygon in use would.
-std::size_t batch_for(std::size_t n) { return std::max<std::size_t>(1, 4096 / n); }
-
+// Each polygon is rebuilt from its source (a copy of the vertex list), clipped and released;
+// both sides time all three.
 void BM_PolygonClip(benchmark::State& state) {
   const auto n = static_cast<std::size_t>(state.range(0));
   polygon source;
   for (auto [x, y] : outline(n)) source.Insert(point(x, y, 0, 1));
-  std::vector<std::unique_ptr<polygon>> batch(batch_for(n));
   for (auto _ : state) {
-    state.PauseTiming();
-    for (auto& p : batch) {
-      p = std::make_unique<polygon>(source);
-      p->SetClipRect(100, 100, 400, 400);
-    }
-    state.ResumeTiming();
-    for (auto& p : batch) p->Clip();
-    benchmark::DoNotOptimize(batch.front()->Head());
+    polygon p(source);
+    p.SetClipRect(100, 100, 400, 400);
+    p.Clip();
+    benchmark::DoNotOptimize(p.Head());
   }
-  state.SetItemsProcessed(state.iterations() * std::int64_t(batch.size() * n));
+  state.SetItemsProcessed(state.iterations() * std::int64_t(n));
 }
 
-// Reference: Sutherland-Hodgman on arrays of (x, y), the same four passes and tests.
-struct XY {
-  float x, y;
+// Reference: Sutherland-Hodgman on a singly linked list of nodes taken from and given back to
+// a free list, written straight: the same four passes, tests and crossings, and the same
+// rebuild of the list from the source.
+struct Node {
+  float x, y, z, w;
+  std::int16_t id;
+  Node* next;
 };
 
-template <class In, class Cross>
-void pass(const std::vector<XY>& in, std::vector<XY>& out, In inside, Cross cross) {
-  out.clear();
-  if (in.empty()) return;
-  XY s = in.back();
-  bool s_in = inside(s);
-  for (const XY& p : in) {
-    const bool p_in = inside(p);
-    if (p_in != s_in) out.push_back(cross(s, p));
-    if (p_in) out.push_back(p);
-    s = p;
+class NodePool {
+ public:
+  Node* take() {
+    if (free_ == nullptr) grow();
+    Node* n = free_;
+    free_ = n->next;
+    return n;
+  }
+  void give(Node* n) {
+    n->next = free_;
+    free_ = n;
+  }
+
+ private:
+  void grow() {
+    chunks_.push_back(std::make_unique<Node[]>(1024));
+    for (std::size_t i = 0; i < 1024; ++i) give(&chunks_.back()[i]);
+  }
+  std::vector<std::unique_ptr<Node[]>> chunks_;
+  Node* free_ = nullptr;
+};
+
+struct List {
+  Node* head = nullptr;
+  Node* last = nullptr;
+  int count = 0;
+};
+
+// One pass; `Side` gives the inner test and the crossing for one boundary.
+template <class Side>
+List pass(List in, NodePool& pool, Side side) {
+  List out;
+  Node** link = &out.head;
+  Node s = *in.last;
+  bool s_in = side.inside(s);
+  for (Node* p = in.head; p != nullptr;) {
+    Node* next = p->next;
+    const bool p_in = side.inside(*p);
+    if (p_in != s_in) {
+      Node* c = pool.take();
+      side.cross(s, *p, *c);
+      *link = c;
+      link = &c->next;
+      out.last = c;
+      ++out.count;
+    }
+    s = *p;
+    if (p_in) {
+      *link = p;
+      link = &p->next;
+      out.last = p;
+      ++out.count;
+    } else {
+      pool.give(p);
+    }
     s_in = p_in;
+    p = next;
   }
+  *link = nullptr;
+  return out;
 }
 
-void plain_clip(std::vector<XY>& poly, std::vector<XY>& tmp) {
-  const float l = 100, t = 100, r = 400, b = 400;
-  auto cross_x = [](float X) {
-    return [X](XY s, XY p) {
-      return XY{X, float((double(X) - s.x) * (double(p.y) - s.y) / (double(p.x) - s.x) + s.y)};
-    };
-  };
-  auto cross_y = [](float Y) {
-    return [Y](XY s, XY p) {
-      return XY{float((double(Y) - s.y) * (double(p.x) - s.x) / (double(p.y) - s.y) + s.x), Y};
-    };
-  };
-  pass(poly, tmp, [r](XY p) { return p.x < r; }, cross_x(r));
-  pass(tmp, poly, [b](XY p) { return p.y < b; }, cross_y(b));
-  pass(poly, tmp, [l](XY p) { return p.x > l; }, cross_x(l));
-  pass(tmp, poly, [t](XY p) { return p.y > t; }, cross_y(t));
+// A vertical boundary at x = X (inner side left of it when `left` is false).
+struct XSide {
+  float X;
+  bool keep_greater;
+  bool inside(const Node& v) const { return keep_greater ? X < v.x : X > v.x; }
+  void cross(const Node& s, const Node& p, Node& c) const {
+    c = {X, float((double(X) - s.x) * (double(p.y) - s.y) / (double(p.x) - s.x) + s.y), 0, 1, -1, nullptr};
+  }
+};
+struct YSide {
+  float Y;
+  bool keep_greater;
+  bool inside(const Node& v) const { return keep_greater ? Y < v.y : Y > v.y; }
+  void cross(const Node& s, const Node& p, Node& c) const {
+    c = {float((double(Y) - s.y) * (double(p.x) - s.x) / (double(p.y) - s.y) + s.x), Y, 0, 1, -1, nullptr};
+  }
+};
+
+List plain_clip(List l, NodePool& pool) {
+  if (l.head == nullptr) return l;
+  l = pass(l, pool, XSide{400, false});
+  if (l.head != nullptr) l = pass(l, pool, YSide{400, false});
+  if (l.head != nullptr) l = pass(l, pool, XSide{100, true});
+  if (l.head != nullptr) l = pass(l, pool, YSide{100, true});
+  return l;
 }
 
-void BM_PlainArrayClip(benchmark::State& state) {
+void BM_PlainPolygonClip(benchmark::State& state) {
   const auto n = static_cast<std::size_t>(state.range(0));
-  std::vector<XY> source;
-  for (auto [x, y] : outline(n)) source.push_back({x, y});
-  std::vector<std::vector<XY>> batch(batch_for(n));
-  std::vector<XY> tmp;
+  std::vector<Node> source;
+  for (auto [x, y] : outline(n)) source.push_back({x, y, 0, 1, std::int16_t(source.size()), nullptr});
+  NodePool pool;
   for (auto _ : state) {
-    state.PauseTiming();
-    for (auto& p : batch) p = source;
-    state.ResumeTiming();
-    for (auto& p : batch) plain_clip(p, tmp);
-    benchmark::DoNotOptimize(batch.front().data());
+    List l;
+    Node** link = &l.head;
+    for (const Node& v : source) {
+      Node* c = pool.take();
+      *c = v;
+      *link = c;
+      link = &c->next;
+      l.last = c;
+      ++l.count;
+    }
+    *link = nullptr;
+    l = plain_clip(l, pool);
+    benchmark::DoNotOptimize(l.head);
+    for (Node* p = l.head; p != nullptr;) {
+      Node* next = p->next;
+      pool.give(p);
+      p = next;
+    }
   }
-  state.SetItemsProcessed(state.iterations() * std::int64_t(batch.size() * n));
+  state.SetItemsProcessed(state.iterations() * std::int64_t(n));
 }
 
 BENCHMARK(BM_VectorTimesMatrix)->Arg(1 << 10)->Arg(1 << 16)->Arg(1 << 20);
 BENCHMARK(BM_PlainVectorTimesMatrix)->Arg(1 << 10)->Arg(1 << 16)->Arg(1 << 20);
 BENCHMARK(BM_MatrixProduct);
 BENCHMARK(BM_PlainMatrixProduct);
+BENCHMARK(BM_GraphApply);
+BENCHMARK(BM_PlainGraphApply);
 BENCHMARK(BM_PolygonClip)->Arg(4)->Arg(64)->Arg(1024)->Arg(32767);
-BENCHMARK(BM_PlainArrayClip)->Arg(4)->Arg(64)->Arg(1024)->Arg(32767);
+BENCHMARK(BM_PlainPolygonClip)->Arg(4)->Arg(64)->Arg(1024)->Arg(32767);
 
 }  // namespace
 

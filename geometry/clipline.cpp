@@ -5,7 +5,6 @@
 
 namespace wirekit {
 
-ClipLine::ClipLine() = default;
 ClipLine::ClipLine(const vector& e0, const vector& e1) : endpoint0(e0), endpoint1(e1) {}
 ClipLine::ClipLine(const point& e0, const point& e1)
     : endpoint0(e0.coords()), endpoint1(e1.coords()) {}
@@ -28,11 +27,6 @@ ClipLine& ClipLine::operator=(const ClipLine& L) {
   endpoint1 = L[1];
   accept = L.accept;
   return *this;
-}
-
-void ClipLine::Initialize(const vector& v1, const vector& v2) {
-  endpoint0 = v1;
-  endpoint1 = v2;
 }
 
 }  // namespace wirekit

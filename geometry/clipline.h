@@ -17,7 +17,7 @@ class ClipLine {
   vector endpoint0;
   vector endpoint1;
 
-  ClipLine();                                   // both endpoints (0, 0, 0, 1)
+  ClipLine() = default;                         // both endpoints (0, 0, 0, 1)
   ClipLine(const vector& e0, const vector& e1);
   ClipLine(const point& e0, const point& e1);   // the vertices' coordinates
   ClipLine(const ClipLine&) = default;          // by value: every field, the code included
@@ -29,7 +29,10 @@ class ClipLine {
   vector& p0() { return endpoint0; }
   vector& p1() { return endpoint1; }
   ClipLine& operator=(const ClipLine& L);       // endpoints and accept; clipExtreme stays
-  void Initialize(const vector& v1, const vector& v2);
+  void Initialize(const vector& v1, const vector& v2) {
+    endpoint0 = v1;
+    endpoint1 = v2;
+  }
 };
 
 }  // namespace wirekit

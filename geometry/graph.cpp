@@ -40,6 +40,21 @@ void close_slot(T** slots, int count, int index) {
   slots[count - 1] = nullptr;
 }
 
+// The element being inserted, held where a leak checker looks while the insertion's checks
+// run: a failed check ends the program at once, and the caller's element must not be reported
+// as lost, which would turn the assertion's status into the checker's own.
+template <class T>
+class Held {
+ public:
+  explicit Held(T* element) { slot = element; }
+  ~Held() { slot = nullptr; }
+  Held(const Held&) = delete;
+  Held& operator=(const Held&) = delete;
+
+ private:
+  static inline T* volatile slot = nullptr;
+};
+
 }  // namespace
 
 graph::graph() = default;
@@ -109,10 +124,13 @@ bool graph::vertex_in_use(int index) const {
   return index >= 0 && index < numpts && pts[index] != nullptr;
 }
 
+// The matrix is copied first: a store into a vertex could otherwise be taken to change it, and
+// its sixteen elements would be read again for every vertex.
 void graph::Apply(const matrix& m) {
+  const matrix local = m;
   for (int i = 0; i < numpts; ++i) {
     if (pts[i] == nullptr) continue;
-    const vector product = *pts[i] * m;
+    const vector product = *pts[i] * local;
     *pts[i] = product;
   }
 }
@@ -185,6 +203,7 @@ std::int16_t graph::Replace_edge_component(int numargs, int old, int replace, ..
 }
 
 void graph::Insert_pt(vector* ptr, std::int16_t index) {
+  const Held<vector> held(ptr);
   WIREKIT_CHECK((index >=0)&&(index<max_pts));
   WIREKIT_CHECK(index<=numpts);
   WIREKIT_CHECK(numpts<max_pts);
@@ -207,6 +226,7 @@ vector* graph::Replace_pt(std::int16_t index, vector* ptr) {
 }
 
 void graph::Add_pt(vector* ptr) {
+  const Held<vector> held(ptr);
   if (numpts >= max_pts) enlarge_vertex_array_by(1);
   WIREKIT_CHECK(numpts<max_pts);  // the growth could not be had
   pts[numpts] = ptr;
@@ -214,6 +234,7 @@ void graph::Add_pt(vector* ptr) {
 }
 
 void graph::Insert_edge(edge* ptr, std::int16_t index) {
+  const Held<edge> held(ptr);
   WIREKIT_CHECK((index >= 0) && (index < max_edges));
   WIREKIT_CHECK(index<=numedges);
   WIREKIT_CHECK(numedges<max_edges);
@@ -229,6 +250,7 @@ void graph::Delete_edge(std::int16_t index) {
 }
 
 void graph::Add_edge(edge* new_edge) {
+  const Held<edge> held(new_edge);
   if (numedges >= max_edges) enlarge_edge_array_by(1);
   WIREKIT_CHECK(numedges<max_edges);  // the growth could not be had
   edges[numedges] = new_edge;
@@ -287,13 +309,8 @@ std::int16_t graph::enlarge_edge_array_by(std::int16_t enlargement) {
 
 std::int16_t graph::enlarge_edge_array_to(std::int16_t new_size) {
   WIREKIT_CHECK(new_size > max_edges);
-  if (!regrow_edges(new_size)) {
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wshadow"
-    const edge* const* edges = nullptr;  // the new array that could not be had
-    WIREKIT_CHECK(edges != NULL);
-#pragma GCC diagnostic pop
-  }
+  // Memory that cannot be had is reported as the check of the new array.
+  if (!regrow_edges(new_size)) runtime::check_failed("edges != NULL", __FILE__, __LINE__);
   return 1;
 }
 

@@ -105,8 +105,6 @@ matrix& matrix::Project(float d) {
   return rows({{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 0, inv}, {0, 0, 0, 1}});
 }
 
-void matrix::operator=(const matrix& m) { rows(m.mat4x4); }
-
 std::int16_t matrix::operator==(const matrix& m) const {
   std::int16_t equal = 1;
   for (int i = 0; equal == 1 && i < 4; ++i) {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 namespace wirekit {
 
@@ -51,13 +52,16 @@ class matrix {
   matrix& Project(float d);           // (x, y, z, w) -> (x, y, 0, w + z/d); d must not be 0
 
   matrix operator*(const matrix& m) const;  // this matrix applied first, then m
-  void operator=(const matrix& m);
+  void operator=(const matrix& m) { std::memcpy(mat4x4, m.mat4x4, sizeof mat4x4); }
   std::int16_t operator==(const matrix& m) const;  // exact, in row order
   std::int16_t operator!=(const matrix& m) const;
   float& operator()(std::int16_t row, std::int16_t col) { return mat4x4[row][col]; }
   float operator()(std::int16_t row, std::int16_t col) const { return mat4x4[row][col]; }
 
  private:
+  // A matrix whose elements are all about to be written: no zero fill first.
+  struct Unfilled {};
+  explicit matrix(Unfilled) {}
   matrix& rows(const float (&r)[4][4]);
 };
 
@@ -74,14 +78,19 @@ inline vector vector::operator*(const matrix& m) const {
 
 inline matrix::matrix() : mat4x4{} {}
 
-// x(i, j) = ((a(i,0) m(0,j) + a(i,1) m(1,j)) + a(i,2) m(2,j)) + a(i,3) m(3,j), rounded to float
-// after every step.
+// x(i, j) = (((0 + a(i,0) m(0,j)) + a(i,1) m(1,j)) + a(i,2) m(2,j)) + a(i,3) m(3,j), rounded to
+// float after every step; the leading 0 makes an all-negative-zero sum +0. Both factors are
+// read into locals first, so that the stores into the result (which may be either factor's
+// own storage after inlining) cannot force them to be read again.
 inline matrix matrix::operator*(const matrix& m) const {
-  matrix x;
+  float a[4][4], b[4][4];
+  std::memcpy(a, mat4x4, sizeof a);
+  std::memcpy(b, m.mat4x4, sizeof b);
+  matrix x{Unfilled{}};
   for (int i = 0; i < 4; ++i) {
     for (int j = 0; j < 4; ++j) {
       float sum = 0;
-      for (int k = 0; k < 4; ++k) sum = sum + mat4x4[i][k] * m.mat4x4[k][j];
+      for (int k = 0; k < 4; ++k) sum = sum + a[i][k] * b[k][j];
       x.mat4x4[i][j] = sum;
     }
   }

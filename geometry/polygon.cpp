@@ -1,6 +1,8 @@
 // polygon: the vertex list, transforms, perspective, drawing, and Sutherland-Hodgman clipping.
 #include "geometry/polygon.h"
 
+#include <cmath>
+
 #include "runtime/check.h"
 #include "runtime/int16.h"
 #include "surface/graphics.h"
@@ -8,16 +10,91 @@
 namespace wirekit {
 namespace {
 
-// Whether (x, y) lies strictly on the inner side of the boundary with this code through
-// (bx, by); a point on the boundary is outside.
-BOOLEAN inner_side(std::uint8_t code, float bx, float by, float x, float y) {
+// Whether (x, y) lies strictly on the inner side of the boundary with this code at position b
+// (its x for LEFT and RIGHT, its y for TOP and BOTTOM); a point on the boundary is outside.
+template <std::uint8_t Code>
+bool inner(float b, float x, float y) {
+  if constexpr (Code == TOP) return b < y;
+  if constexpr (Code == BOTTOM) return b > y;
+  if constexpr (Code == LEFT) return b < x;
+  return b > x;  // RIGHT
+}
+
+// Position of a boundary: x for the sides, y for the top and bottom.
+float position(const ClipLine& edge) {
+  const std::uint8_t code = edge.clipExtreme;
+  return (code == LEFT || code == RIGHT) ? edge.endpoint0.coords[0] : edge.endpoint0.coords[1];
+}
+
+BOOLEAN inner_side(std::uint8_t code, float b, float x, float y) {
   switch (code) {
-    case TOP: return by < y;
-    case BOTTOM: return by > y;
-    case LEFT: return bx < x;
-    case RIGHT: return bx > x;
+    case TOP: return inner<TOP>(b, x, y);
+    case BOTTOM: return inner<BOTTOM>(b, x, y);
+    case LEFT: return inner<LEFT>(b, x, y);
+    case RIGHT: return inner<RIGHT>(b, x, y);
     default: return 0;
   }
+}
+
+// A coordinate c of the polygon's own frame, moved by whole steps of its last bit until drawn
+// with the offset t it lies within [lo, hi]: c - t + t need not give back what was meant, and
+// truncated to a pixel a crossing could land one pixel outside the rectangle. Without an offset
+// nothing moves. False when a few steps do not reach the range.
+[[gnu::noinline]] bool settle_slowly(float& c, float t, float lo, float hi) {
+  for (int step = 0; step < 8; ++step) {
+    const float drawn = c + t;
+    if (drawn < lo) c = std::nextafter(c, INFINITY);
+    else if (drawn > hi) c = std::nextafter(c, -INFINITY);
+    else return true;
+  }
+  return !(c + t < lo) && !(c + t > hi);  // NaN passes: nothing to settle
+}
+
+inline bool settle(float& c, float t, float lo, float hi) {
+  const float drawn = c + t;
+  if (!(drawn < lo) && !(drawn > hi)) return true;
+  return settle_slowly(c, t, lo, hi);
+}
+
+// The interpolated coordinate of a crossing: within the drawn span of the segment's two ends,
+// or failing that the end it starts from, which is.
+float along(double value, float t, float s, float p) {
+  float c = static_cast<float>(value) - t;
+  const float a = s + t, b = p + t;
+  if (!settle(c, t, a < b ? a : b, a < b ? b : a)) c = s;
+  return c;
+}
+
+// Where the segment from (sx, sy) to (px, py), moved by (tx, ty), crosses the boundary at b,
+// stored back in the polygon's own frame into `out`'s x and y: once drawn on the boundary or
+// just on its inner side, and between the ends along it. The sums with the offset are float,
+// the line's equation double.
+template <std::uint8_t Code>
+void cross(float b, float tx, float ty, float sx, float sy, float px, float py, point& out) {
+  const double x0 = sx + tx, y0 = sy + ty;
+  const double x1 = px + tx, y1 = py + ty;
+  constexpr bool keeps_greater = Code == LEFT || Code == TOP;
+  const float lo = keeps_greater ? b : -INFINITY, hi = keeps_greater ? INFINITY : b;
+  if constexpr (Code == LEFT || Code == RIGHT) {
+    float x = b - tx;
+    settle(x, tx, lo, hi);
+    out.rep.coords[0] = x;
+    out.rep.coords[1] = along(((b - x0) * (y1 - y0)) / (x1 - x0) + y0, ty, sy, py);
+  } else {
+    float y = b - ty;
+    settle(y, ty, lo, hi);
+    out.rep.coords[1] = y;
+    out.rep.coords[0] = along(((b - y0) * (x1 - x0)) / (y1 - y0) + x0, tx, sx, px);
+  }
+}
+
+// A new vertex at the crossing: id -1, z 0, w 1.
+template <std::uint8_t Code>
+point* new_crossing(float b, float tx, float ty, float sx, float sy, float px,
+                                      float py) {
+  point* c = new point;
+  cross<Code>(b, tx, ty, sx, sy, px, py, *c);
+  return c;
 }
 
 }  // namespace
@@ -64,27 +141,32 @@ point& polygon::operator[](std::int16_t i) {
   return *trav;
 }
 
+// The corners are made in locals and copied into every place that holds them: read back from
+// the members, each would wait on the partial stores that had just written it.
 void polygon::SetClipRect(float uplx, float uply, float dnrx, float dnry) {
   clipXmin = uplx;
   clipYmin = dnry;
   clipXmax = dnrx;
   clipYmax = uply;
-  upleft = vector(clipXmin, clipYmax, 0, 1);
-  dnleft = vector(clipXmin, clipYmin, 0, 1);
-  upright = vector(clipXmax, clipYmax, 0, 1);
-  dnright = vector(clipXmax, clipYmin, 0, 1);
-  Left.Initialize(upleft, dnleft);
+  const vector ul(uplx, uply, 0, 1), dl(uplx, dnry, 0, 1);
+  const vector ur(dnrx, uply, 0, 1), dr(dnrx, dnry, 0, 1);
+  upleft = ul;
+  dnleft = dl;
+  upright = ur;
+  dnright = dr;
+  Left.Initialize(ul, dl);
   Left.clipExtreme = LEFT;
-  Right.Initialize(upright, dnright);
+  Right.Initialize(ur, dr);
   Right.clipExtreme = RIGHT;
-  Bottom.Initialize(dnleft, dnright);
+  Bottom.Initialize(dl, dr);
   Bottom.clipExtreme = BOTTOM;
-  Top.Initialize(upleft, upright);
+  Top.Initialize(ul, ur);
   Top.clipExtreme = TOP;
 }
 
 void polygon::Apply(const matrix& m) {
-  for (trav = vp; trav != nullptr; trav = trav->Next()) trav->Apply(m);
+  const matrix local = m;
+  for (trav = vp; trav != nullptr; trav = trav->Next()) trav->Apply(local);
 }
 
 void polygon::Apply_projection(matrix& m) {
@@ -133,9 +215,8 @@ void polygon::Apply_and_Draw(const matrix& m) {
 BOOLEAN polygon::Inside(const point& testpoint, const ClipLine& clipBoundary) {
   WIREKIT_CHECK((clipBoundary.clipExtreme==TOP)||(clipBoundary.clipExtreme==BOTTOM)||
                 (clipBoundary.clipExtreme==LEFT)||(clipBoundary.clipExtreme==RIGHT));
-  // p0 is not const: the position is read from the boundary's first endpoint directly.
-  const vector& p0 = clipBoundary.endpoint0;
-  return inner_side(clipBoundary.clipExtreme, p0.coords[0], p0.coords[1], testpoint.x() + Tx,
+  // The boundary's position is its first endpoint.
+  return inner_side(clipBoundary.clipExtreme, position(clipBoundary), testpoint.x() + Tx,
                     testpoint.y() + Ty);
 }
 
@@ -147,28 +228,17 @@ point polygon::Intersect(point first, point second, ClipLine edge) {
 }
 
 point polygon::crossing(const point& first, const point& second, const ClipLine& edge) const {
-  const double x0 = first.x() + Tx, y0 = first.y() + Ty;
-  const double x1 = second.x() + Tx, y1 = second.y() + Ty;
-  float x = 0, y = 0;
+  point c(0, 0, 0, 1);
+  const float b = position(edge);
+  const float sx = first.x(), sy = first.y(), px = second.x(), py = second.y();
   switch (edge.clipExtreme) {
-    case LEFT:
-    case RIGHT: {
-      const float X = edge.endpoint0.coords[0];  // p0(0)
-      x = X - Tx;
-      y = static_cast<float>(((X - x0) * (y1 - y0)) / (x1 - x0) + y0) - Ty;
-      break;
-    }
-    case BOTTOM:
-    case TOP: {
-      const float Y = edge.endpoint0.coords[1];  // p0(1)
-      y = Y - Ty;
-      x = static_cast<float>(((Y - y0) * (x1 - x0)) / (y1 - y0) + x0) - Tx;
-      break;
-    }
-    default:
-      break;
+    case LEFT: cross<LEFT>(b, Tx, Ty, sx, sy, px, py, c); break;
+    case RIGHT: cross<RIGHT>(b, Tx, Ty, sx, sy, px, py, c); break;
+    case BOTTOM: cross<BOTTOM>(b, Tx, Ty, sx, sy, px, py, c); break;
+    case TOP: cross<TOP>(b, Tx, Ty, sx, sy, px, py, c); break;
+    default: break;
   }
-  return point(x, y, 0, 1);
+  return c;
 }
 
 point* polygon::polygon_clip(point* Inpoly, const ClipLine& clipBoundary) {
@@ -180,56 +250,67 @@ point* polygon::polygon_clip(point* Inpoly, const ClipLine& clipBoundary) {
   return out.head;
 }
 
-// One pass. The output is linked as it is made (a pointer to the link to fill stands in for a
-// placeholder head node); s is the vertex before p, starting with the input's last. Each input
-// node is freed as soon as it has been read, so that the node made next is the one just freed,
-// still in the cache. The new list's last node and count come back with it, so that the next
-// pass need not walk the list.
+// One pass. The first question goes through Inside itself, which checks the boundary's code;
+// the pass then runs with that code fixed, so that each vertex costs one comparison.
 void polygon::clip_pass(point* Inpoly, const point* in_last, const ClipLine& clipBoundary,
                         Pass& out) {
-  point** link = &out.head;
-  auto append = [&](point* node) {
-    *link = node;
-    link = &node->next;
-    out.last = node;
-    ++out.count;
-  };
-  point s = *in_last;
-  // The first question goes through Inside itself, which checks the boundary's code; the rest
-  // ask the same question with the offset and the boundary's position held in locals, which
-  // stores into the new nodes could otherwise be taken to change.
-  BOOLEAN s_inside = Inside(s, clipBoundary);
-  const float tx = Tx, ty = Ty;
-  const std::uint8_t code = clipBoundary.clipExtreme;
-  const float bx = clipBoundary.endpoint0.coords[0], by = clipBoundary.endpoint0.coords[1];
-  auto inside = [=](const point& v) { return inner_side(code, bx, by, v.x() + tx, v.y() + ty); };
-  point p;
-  for (point* cursor = Inpoly; cursor != nullptr;) {
-    p = *cursor;
-    point* done = cursor;
-    cursor = cursor->Next();
-    const BOOLEAN p_inside = inside(p);
-    if (p_inside != s_inside) {
-      point* crossing = new point;
-      *crossing = this->crossing(s, p, clipBoundary);  // Intersect, without copying its arguments
-      append(crossing);
-    }
-    if (p_inside) {
-      // The new copy of p is made in the node it was read from, which the pass frees anyway:
-      // it holds p's coordinates and id already, so only what a fresh copy does not carry over
-      // is set, without a trip through the allocator.
-      done->theta = 0;
-      done->axis = 0;
-      done->color = 0;
-      append(done);
-    } else {
-      delete done;
-    }
-    s = p;
-    s_inside = p_inside;
+  const BOOLEAN s_inside = Inside(*in_last, clipBoundary);
+  const float b = position(clipBoundary);
+  switch (clipBoundary.clipExtreme) {
+    case LEFT: side_pass<LEFT>(Inpoly, in_last, s_inside, b, out); break;
+    case RIGHT: side_pass<RIGHT>(Inpoly, in_last, s_inside, b, out); break;
+    case BOTTOM: side_pass<BOTTOM>(Inpoly, in_last, s_inside, b, out); break;
+    default: side_pass<TOP>(Inpoly, in_last, s_inside, b, out); break;
   }
   trav = nullptr;
+}
+
+// The output is linked as it is made (a pointer to the link to fill stands in for a
+// placeholder head node); (sx, sy) is the vertex before the current one, starting with the
+// input's last. Each input node is freed as soon as it has been read, so that the node made
+// next is the one just freed, still in the cache; a vertex that survives keeps its own node.
+// The new list's last node and count come back with it, so that the next pass need not walk
+// the list. The offset and the boundary are held in locals, which stores into the nodes
+// cannot be taken to change.
+template <std::uint8_t Code>
+void polygon::side_pass(point* Inpoly, const point* in_last, BOOLEAN s_inside, float b, Pass& out) {
+  const float tx = Tx, ty = Ty;
+  point** link = &out.head;
+  point* tail = nullptr;
+  int count = 0;
+  bool s_in = s_inside != 0;
+  float sx = in_last->x(), sy = in_last->y();
+  for (point* node = Inpoly; node != nullptr;) {
+    point* const next = node->next;
+    const float px = node->x(), py = node->y();
+    const bool p_in = inner<Code>(b, px + tx, py + ty);
+    if (p_in != s_in) {
+      point* c = new_crossing<Code>(b, tx, ty, sx, sy, px, py);
+      *link = c;
+      link = &c->next;
+      tail = c;
+      ++count;
+    }
+    if (p_in) {
+      // The copy of a surviving vertex carries its coordinates and id, nothing else.
+      node->theta = 0;
+      node->axis = 0;
+      node->color = 0;
+      *link = node;
+      link = &node->next;
+      tail = node;
+      ++count;
+    } else {
+      delete node;
+    }
+    sx = px;
+    sy = py;
+    s_in = p_in;
+    node = next;
+  }
   *link = nullptr;
+  out.last = tail;
+  out.count = count;
 }
 
 void polygon::Clip() {

@@ -74,6 +74,8 @@ class polygon {
     int count = 0;
   };
   void clip_pass(point* Inpoly, const point* in_last, const ClipLine& clipBoundary, Pass& out);
+  template <std::uint8_t Code>
+  void side_pass(point* Inpoly, const point* in_last, BOOLEAN s_inside, float b, Pass& out);
 };
 
 }  // namespace wirekit

@@ -2,9 +2,15 @@
 // offset frame, and outcodes.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <random>
 #include <vector>
 
 #include "geometry/polygon.h"
+#include "runtime/int16.h"
+#include "tests/support/array_clip.h"
 #include "tests/support/death.h"
 #include "tests/support/fake_graphics.h"
 #include "tests/support/geometry.h"
@@ -152,6 +158,77 @@ TEST(Clip, WithAnOffsetCrossingsLieOnTheBoundaryOnceDrawn) {
   p->Draw();
   EXPECT_EQ(wirekit::test::draw_calls()[0], wirekit::test::L(300, 210, 400, 210));
   EXPECT_EQ(wirekit::test::draw_calls()[1], wirekit::test::L(400, 210, 400, 260));
+}
+
+// Random polygons: vertices anywhere around and inside the rectangle, some on its sides, some
+// repeated, of 1 to 40 vertices; rectangles of random integer corners.
+struct RandomPolygons {
+  std::mt19937 rng{424242};
+  float coordinate() {
+    switch (rng() % 4) {
+      case 0: return static_cast<float>(rng() % 7) * 100.0f - 100.0f;  // on or near a side
+      case 1: return static_cast<float>(static_cast<int>(rng() % 1400) - 350);
+      default: return std::ldexp(static_cast<float>(rng() % (1u << 24)), -24) * 1000.0f - 250.0f;
+    }
+  }
+  std::vector<std::pair<float, float>> polygon_points() {
+    std::vector<std::pair<float, float>> pts(1 + rng() % 40);
+    for (auto& p : pts) p = (rng() % 8 == 0 && &p != &pts[0]) ? (&p)[-1] : std::pair{coordinate(), coordinate()};
+    return pts;
+  }
+  wirekit::test::Rect rect() {
+    const float l = static_cast<float>(rng() % 300), t = static_cast<float>(rng() % 300);
+    return {l, t, l + 1 + static_cast<float>(rng() % 400), t + 1 + static_cast<float>(rng() % 400)};
+  }
+};
+
+TEST(ClipDifferential, VertexByVertexTheSameAsAnArrayClipper) {
+  RandomPolygons random;
+  for (int round = 0; round < 3000; ++round) {
+    const auto pts = random.polygon_points();
+    const wirekit::test::Rect r = random.rect();
+    polygon p;
+    p.SetClipRect(r.left, r.top, r.right, r.bottom);
+    std::vector<wirekit::test::ArrayVertex> in;
+    for (auto [x, y] : pts) {
+      const float z = static_cast<float>(in.size()), w = 2;
+      in.push_back({x, y, z, w, p.Insert(point(x, y, z, w))});
+    }
+    p.Clip();
+    std::vector<wirekit::test::ArrayVertex> got;
+    for (const V& v : vertices(p)) got.push_back({v.x, v.y, v.z, v.w, v.id});
+    const auto want = wirekit::test::array_clip(in, r);
+    ASSERT_EQ(got.size(), want.size()) << "round " << round;
+    for (std::size_t i = 0; i < got.size(); ++i) {
+      // Compared bit for bit, so that a -0 or a NaN is told apart too.
+      EXPECT_EQ(std::memcmp(&got[i], &want[i], sizeof(float) * 4), 0)
+          << "round " << round << " vertex " << i << ": (" << got[i].x << ", " << got[i].y
+          << ") beside (" << want[i].x << ", " << want[i].y << ")";
+      EXPECT_EQ(got[i].id, want[i].id) << "round " << round << " vertex " << i;
+    }
+  }
+}
+
+// With any offset, every vertex that clipping leaves is drawn within the rectangle: its pixel,
+// the truncation of the vertex moved by the offset, lies inside or on the rectangle's sides.
+TEST(ClipDifferential, WithAnyOffsetEveryVertexIsDrawnWithinTheRectangle) {
+  RandomPolygons random;
+  for (int round = 0; round < 3000; ++round) {
+    const auto pts = random.polygon_points();
+    const wirekit::test::Rect r = random.rect();
+    const float tx = random.coordinate() / 3, ty = random.coordinate() / 7;
+    std::unique_ptr<polygon> p(make({}, tx, ty));
+    p->SetClipRect(r.left, r.top, r.right, r.bottom);
+    for (auto [x, y] : pts) p->Insert(point(x, y, 0, 1));
+    p->Clip();
+    for (const V& v : vertices(*p)) {
+      const int dx = wirekit::runtime::trunc_to_int16(v.x + tx);
+      const int dy = wirekit::runtime::trunc_to_int16(v.y + ty);
+      EXPECT_TRUE(float(dx) >= r.left && float(dx) <= r.right && float(dy) >= r.top && float(dy) <= r.bottom)
+          << "round " << round << ": (" << v.x << ", " << v.y << ") offset (" << tx << ", " << ty
+          << ") drawn at (" << dx << ", " << dy << ")";
+    }
+  }
 }
 
 TEST(Clip, PassFreesItsInputAndBuildsAFreshList) {

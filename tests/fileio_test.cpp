@@ -6,12 +6,20 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "geometry/fileio.h"
+#include "tests/support/death.h"
 #include "tests/support/geometry.h"
 #include "tests/support/run.h"
 
@@ -229,6 +237,8 @@ TEST(GraphReaderDeathTest, EveryFailedReadOrBadEntryExitsWithStatus1AndItsMessag
   const Case cases[] = {
       {"0 0", "Error reading an float from file.\n"},
       {"0 0 0  1 1 1  x", "Error reading an int from file.\n"},
+      {"0 0 0  1 1 1  -1  1 0", "Error reading an int from file.\n"},
+      {"0 0 0  1 1 1  -32768  1 0", "Error reading an int from file.\n"},
       {"0 0 0  1 1 1  2  1 0  2", "Error reading an integer from file.\n"},
       {"0 0 0  1 1 1  2  1 0  z 1", "Error reading an integer from file.\n"},
       {"0 0 0  1 1 1  2  1 0  3 1", "Error reading a vertex number outside 1 to 2 from file.\n"},
@@ -254,6 +264,254 @@ TEST(GraphReaderDeathTest, EveryFailedReadOrBadEntryExitsWithStatus1AndItsMessag
         ::testing::ExitedWithCode(1), "")
         << c.text;
   }
+}
+
+// The last coordinate of a one-vertex polygon block "1 0 0 0 <text>", and what of the stream
+// is left after it (the two offsets then fail to read, and reading goes on).
+struct LastCoordinate {
+  float value;
+  std::string rest;
+};
+LastCoordinate read_last_coordinate(const std::string& text) {
+  Text in("1 0 0 0 " + text);
+  polygon p;
+  stdout_of([&] { wirekit::ReadPolyFileData(in.f, &p); });
+  LastCoordinate r{p.Numpts() == 1 ? p.Head()->W() : NAN, {}};
+  for (int c = std::fgetc(in.f); c != EOF; c = std::fgetc(in.f)) r.rest += static_cast<char>(c);
+  return r;
+}
+
+// Pieces joined into one string (appending, which keeps GCC 12's -Wrestrict quiet).
+std::string cat(std::initializer_list<std::string_view> parts) {
+  std::string s;
+  for (std::string_view p : parts) s.append(p);
+  return s;
+}
+
+std::uint32_t bits(float f) {
+  std::uint32_t u;
+  std::memcpy(&u, &f, sizeof u);
+  return u;
+}
+
+// Whatever its length, a real token gives exactly what the C library makes of the whole text:
+// digits far past the first hundred still decide a rounding that sits on a halfway point.
+TEST(ReaderNumbers, LongRealsRoundAsTheirWholeText) {
+  const std::string zeros(300, '0');
+  const std::string cases[] = {
+      "1.000000059604644775390625",  // halfway between 1 and the next float
+      cat({"1.000000059604644775390625", zeros, "1"}),            // just above it
+      cat({"1.000000059604644775390625", zeros}),                 // on it, trailing zeros
+      cat({"1.00000005960464477539062", std::string(300, '9')}),  // just below it
+      "0x1.000001",  // the same halfway point in hexadecimal
+      cat({"0x1.000001", zeros, "1"}),
+      cat({"0x", zeros, "1.8p1"}),
+      cat({"0x1", zeros, "p-1200"}),
+      // half the smallest subnormal, 2^-150, then a last digit far out
+      "7.00649232162408535461864791644958065640130970938257885878534141944895541342930300743319"
+      "0941529235188572326481121778488159179687500",
+      cat({"7.00649232162408535461864791644958065640130970938257885878534141944895541342930300743319"
+           "0941529235188572326481121778488159179687500",
+           zeros, "1"}),
+      cat({zeros, "1.5"}),
+      cat({"0.", zeros, "15e302"}),
+      cat({"1", zeros, "e-300"}),
+      cat({"1", std::string(5000, '7')}),
+      cat({"-", zeros}),
+      cat({"1e-", zeros, "1"}),
+      cat({"1e+", zeros, "5"}),
+      cat({"1e", std::string(400, '9')}),
+      cat({"-1e-", std::string(400, '9')}),
+      cat({"nan(", std::string(200, '7'), ")"}),
+      cat({"nan(0x", zeros, "1f)"}),
+      "nan(0x)",
+      "nan(08)",
+  };
+  for (const std::string& token : cases) {
+    char* end = nullptr;
+    const float whole = std::strtof(token.c_str(), &end);
+    ASSERT_EQ(end, token.c_str() + token.size()) << token;
+    const LastCoordinate got = read_last_coordinate(token + "x");
+    EXPECT_EQ(bits(got.value), bits(whole)) << token;
+    EXPECT_EQ(got.rest, "x") << token;
+  }
+}
+
+// Random decimal and hexadecimal tokens of up to 400 digits, against the C library.
+TEST(ReaderNumbers, RandomRealsMatchTheCLibraryBitForBit) {
+  std::mt19937 rng(20261222);
+  auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+  for (int t = 0; t < 3000; ++t) {
+    const bool hex = pick(4) == 0;
+    const char* digits = hex ? "0123456789abcdefABCDEF" : "0123456789";
+    const int ndigits = hex ? 22 : 10;
+    std::string token = pick(2) ? "-" : "";
+    if (hex) token += "0x";
+    const int lead = pick(3) == 0 ? pick(200) : 0;
+    token += std::string(static_cast<std::size_t>(lead), '0');
+    const int len = 1 + (pick(3) == 0 ? pick(400) : pick(12));
+    const int point = pick(len + 1);
+    for (int i = 0; i < len; ++i) {
+      if (i == point) token += '.';
+      // long runs of one digit bring halfway points and their neighbours near
+      token += (i > 12 && pick(4) != 0) ? token.back() == '.' ? '0' : token.back() : digits[pick(ndigits)];
+    }
+    if (pick(2)) token += std::string(hex ? "p" : "e") + (pick(2) ? "-" : "+") + std::to_string(pick(60));
+    char* end = nullptr;
+    const float whole = std::strtof(token.c_str(), &end);
+    ASSERT_EQ(end, token.c_str() + token.size()) << token;
+    EXPECT_EQ(bits(read_last_coordinate(token).value), bits(whole)) << token;
+  }
+}
+
+TEST(ReaderNumbers, LongIntegersKeepTheirValue) {
+  const std::string zeros(300, '0');
+  struct Case { std::string text; int value; };
+  const Case cases[] = {
+      {zeros + "17", 15},            // octal after any number of zeros
+      {"-" + zeros + "77777", -32767},
+      {"0x" + zeros + "7fff", 32767},
+      {"1" + zeros, 0},              // past the range: a failed read
+      {"0x" + zeros, 0},
+  };
+  for (const Case& c : cases) {
+    Text in(c.text + " ");
+    std::int16_t n = -1;
+    stdout_of([&] { n = wirekit::ReadNumPolygons(in.f); });
+    EXPECT_EQ(n, c.value) << c.text;
+  }
+}
+
+// Peak resident memory in kilobytes of a running process, from outside it.
+long peak_kb(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6);
+  }
+  return -1;
+}
+
+// A child that reads a scene from the pipe and reports the first coordinate by its status:
+// 0 when it is the expected float.
+struct ReadingChild {
+  pid_t pid = -1;
+  int to_child = -1;
+  explicit ReadingChild(float expected) {
+    int fds[2];
+    if (pipe(fds) != 0) return;
+    std::fflush(nullptr);
+    pid = fork();
+    if (pid == 0) {
+      close(fds[1]);
+      std::FILE* f = fdopen(fds[0], "r");
+      std::freopen("/dev/null", "w", stdout);
+      polygon p;
+      wirekit::ReadPolyFileData(f, &p);
+      _exit(p.Numpts() == 1 && bits(p.Head()->x()) == bits(expected) ? 0 : 2);
+    }
+    close(fds[0]);
+    to_child = fds[1];
+  }
+  // Writes `total` bytes of `fill` in 1 MB blocks; false once the child stops reading.
+  bool feed(char fill, std::size_t total) {
+    const std::string block(1 << 20, fill);
+    for (std::size_t sent = 0; sent < total; sent += block.size()) {
+      if (!send(block)) return false;
+    }
+    return true;
+  }
+  bool send(const std::string& text) {
+    for (std::size_t done = 0; done < text.size();) {
+      const ssize_t n = write(to_child, text.data() + done, text.size() - done);
+      if (n <= 0) return false;
+      done += static_cast<std::size_t>(n);
+    }
+    return true;
+  }
+  ~ReadingChild() {
+    if (to_child >= 0) close(to_child);
+    if (pid > 0) {
+      kill(pid, SIGKILL);
+      waitpid(pid, nullptr, 0);
+    }
+  }
+};
+
+// Memory the reader may take for one token, however long: far below the sizes fed here.
+constexpr long token_bound_kb = 16 * 1024;
+
+TEST(ReaderMemory, AnEndlessNumberIsReadInBoundedMemory) {
+  signal(SIGPIPE, SIG_IGN);
+  ReadingChild child(0);
+  ASSERT_TRUE(child.send("1 ") && child.feed('1', 1 << 20));
+  const long start = peak_kb(child.pid);
+  ASSERT_GT(start, 0);
+  ASSERT_TRUE(child.feed('1', std::size_t{128} << 20));  // 128 MB of one number, never ended
+  const long peak = peak_kb(child.pid);
+  EXPECT_LT(peak - start, token_bound_kb) << "peak " << peak << " kB, at the start " << start;
+}
+
+// 100 MB tokens that end: each is read to its value, and the peak memory, measured once the
+// reader is done, stays within the bound of a reader of the same number written short. Each
+// case is a test of its own, so that they run side by side.
+struct LongToken {
+  const char* name;
+  const char* head;
+  char fill;
+  const char* tail;
+  float value;
+  friend void PrintTo(const LongToken& t, std::ostream* os) {
+    *os << t.head << "<100 MB of " << t.fill << ">" << t.tail;
+  }
+};
+class HundredMegabyteToken : public ::testing::TestWithParam<LongToken> {};
+
+// Peak memory of a child that read "1 <head><fill x size><tail> 0 0 1 0 0", and its status.
+std::pair<long, int> read_by_child(const LongToken& c, std::size_t size) {
+  ReadingChild child(c.value);
+  const bool sent = child.send(std::string("1 ") + c.head) && child.feed(c.fill, size) &&
+                    child.send(std::string(c.tail) + " 0 0 1 0 0\n");
+  close(child.to_child);
+  child.to_child = -1;
+  rusage use{};
+  int status = -1;
+  if (wait4(child.pid, &status, 0, &use) != child.pid) return {-1, -1};
+  child.pid = -1;
+  return {sent ? use.ru_maxrss : -1, status};
+}
+
+TEST_P(HundredMegabyteToken, IsReadToItsValueInBoundedMemory) {
+  signal(SIGPIPE, SIG_IGN);
+  const LongToken& c = GetParam();
+  const auto [small_kb, small_status] = read_by_child(c, 0);  // a shorter number: only its memory
+  const auto [big_kb, big_status] = read_by_child(c, std::size_t{100} << 20);
+  ASSERT_GT(small_kb, 0);
+  ASSERT_GT(big_kb, 0);
+  EXPECT_TRUE(WIFEXITED(small_status)) << small_status;
+  EXPECT_TRUE(WIFEXITED(big_status) && WEXITSTATUS(big_status) == 0) << big_status;
+  EXPECT_LT(big_kb - small_kb, token_bound_kb) << big_kb << " kB beside " << small_kb;
+}
+
+INSTANTIATE_TEST_SUITE_P(ReaderMemory, HundredMegabyteToken,
+                         ::testing::Values(LongToken{"Underflow", "0.", '0', "25", 0.0f},
+                                           LongToken{"LeadingZeros", "", '0', "2.5", 2.5f},
+                                           LongToken{"Overflow", "1", '0', "", INFINITY},
+                                           LongToken{"LongExponent", "2.5e", '0', "2", 250.0f},
+                                           LongToken{"Hexadecimal", "0x1.8", '0', "", 1.5f}),
+                         [](const auto& token) { return std::string(token.param.name); });
+
+// A graph without room for the vertices fails the insertion's own check, with the assertion's
+// status in every build: the vertex being inserted is not left for a leak checker to report.
+TEST(GraphReaderDeathTest, NoRoomForTheVerticesIsTheInsertionsAssertion) {
+  EXPECT_EXIT(
+      {
+        Text in("0 0 0  1 1 1  2  1 0  2 1");
+        graph g(1, 0);
+        wirekit::ReadGraphFileData3dv(in.f, &g, 2);
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(3),
+      wirekit::test::assertion_report("(index >=0)&&(index<max_pts)", "graph.cpp"));
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // Uses each installed library once: clips a triangle, counts a grid, resets the mouse, and
 // draws the clipped outline on a headless screen.
 #include <cstdio>
+#include <initializer_list>
+#include <utility>
 
 #include "geometry/grid.h"
 #include "geometry/polygon.h"

@@ -41,28 +41,43 @@ std::filesystem::path fresh_dir(const std::string& name) {
   return dir;
 }
 
+namespace {
+
+// Forks a child with `env` applied and the three descriptors as its standard streams, and
+// executes `program` with the optional argument in it; the child's pid, or -1. Every other
+// descriptor of ours is opened close-on-exec, so no child holds another one's pipe open.
+pid_t spawn(const std::filesystem::path& program, const std::map<std::string, std::string>& env,
+            const std::string& argument, int in, int out, int err) {
+  std::fflush(nullptr);
+  const pid_t pid = fork();
+  if (pid != 0) return pid;
+  for (const auto& [k, v] : env) {
+    if (v.empty()) unsetenv(k.c_str());
+    else setenv(k.c_str(), v.c_str(), 1);
+  }
+  dup2(in, 0);
+  dup2(out, 1);
+  dup2(err, 2);
+  if (argument.empty()) execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+  else execl(program.c_str(), program.c_str(), argument.c_str(), static_cast<char*>(nullptr));
+  _exit(127);
+}
+
+int create(const std::filesystem::path& path) {
+  return open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+}
+
+}  // namespace
+
 RunResult run(const std::filesystem::path& program, const std::map<std::string, std::string>& env,
               const std::string& input, const std::string& argument) {
   const auto dir = fresh_dir("run");
   const auto in_path = dir / "stdin", out_path = dir / "stdout", err_path = dir / "stderr";
   std::ofstream(in_path, std::ios::binary) << input;
-  std::fflush(nullptr);
-  const pid_t pid = fork();
-  if (pid == 0) {
-    for (const auto& [k, v] : env) {
-      if (v.empty()) unsetenv(k.c_str());
-      else setenv(k.c_str(), v.c_str(), 1);
-    }
-    const int in = open(input.empty() ? "/dev/null" : in_path.c_str(), O_RDONLY);
-    const int out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    const int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    dup2(in, 0);
-    dup2(out, 1);
-    dup2(err, 2);
-    if (argument.empty()) execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
-    else execl(program.c_str(), program.c_str(), argument.c_str(), static_cast<char*>(nullptr));
-    _exit(127);
-  }
+  const int in = open(input.empty() ? "/dev/null" : in_path.c_str(), O_RDONLY | O_CLOEXEC);
+  const int out = create(out_path), err = create(err_path);
+  const pid_t pid = spawn(program, env, argument, in, out, err);
+  for (int fd : {in, out, err}) close(fd);
   RunResult result;
   int wstatus = 0;
   if (pid > 0 && waitpid(pid, &wstatus, 0) == pid && WIFEXITED(wstatus))
@@ -81,23 +96,10 @@ Child::Child(const std::filesystem::path& program, const std::map<std::string, s
              const std::string& argument)
     : dir_(fresh_dir("child")) {
   int fds[2];
-  if (pipe(fds) != 0) return;
-  std::fflush(nullptr);
-  pid_ = fork();
-  if (pid_ == 0) {
-    for (const auto& [k, v] : env) {
-      if (v.empty()) unsetenv(k.c_str());
-      else setenv(k.c_str(), v.c_str(), 1);
-    }
-    dup2(fds[0], 0);
-    close(fds[1]);
-    dup2(open((dir_ / "stdout").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), 1);
-    dup2(open((dir_ / "stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), 2);
-    if (argument.empty()) execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
-    else execl(program.c_str(), program.c_str(), argument.c_str(), static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  close(fds[0]);
+  if (pipe2(fds, O_CLOEXEC) != 0) return;
+  const int out = create(dir_ / "stdout"), err = create(dir_ / "stderr");
+  pid_ = spawn(program, env, argument, fds[0], out, err);
+  for (int fd : {fds[0], out, err}) close(fd);
   stdin_fd_ = fds[1];
 }
 
