@@ -56,7 +56,8 @@ std::vector<Segment> segments(int mean_length, bool ends_off_screen) {
 // last visible step found by division), then a loop with no test per pixel. A function called
 // per line, as Screen::line is.
 template <bool exclusive_or>
-[[gnu::noinline]] void plain_line(std::uint8_t* px, int x0, int y0, int x1, int y1, std::uint8_t c) {
+[[gnu::noinline]] void plain_line(std::uint8_t* px, int x0, int y0, int x1, int y1,
+                                  std::uint8_t c) {
   int dx = x1 - x0, dy = y1 - y0;
   const int sx = dx < 0 ? -1 : 1, sy = dy < 0 ? -1 : 1;
   dx = std::abs(dx);
@@ -66,8 +67,8 @@ template <bool exclusive_or>
   const int m0 = xm ? x0 : y0, n0 = xm ? y0 : x0, sm = xm ? sx : sy, sn = xm ? sy : sx;
   const int mmax = xm ? 639 : 479, nmax = xm ? 479 : 639;
   long first = 0, last = run;
-  const bool inside = x0 >= 0 && x0 < 640 && y0 >= 0 && y0 < 480 && x1 >= 0 && x1 < 640 &&
-                      y1 >= 0 && y1 < 480;
+  const bool inside =
+      x0 >= 0 && x0 < 640 && y0 >= 0 && y0 < 480 && x1 >= 0 && x1 < 640 && y1 >= 0 && y1 < 480;
   if (!inside) {
     const long ma = sm > 0 ? -m0 : m0 - mmax, mb = sm > 0 ? mmax - m0 : m0;
     first = std::max(first, ma);
@@ -76,7 +77,8 @@ template <bool exclusive_or>
     if (nb < 0 || na > rise) return;
     if (rise > 0) {
       if (na > 0) first = std::max(first, ((2 * na - 1) * long(run) + 2 * rise - 1) / (2 * rise));
-      if (nb < rise) last = std::min(last, ((2 * nb + 1) * long(run) + 2 * rise - 1) / (2 * rise) - 1);
+      if (nb < rise)
+        last = std::min(last, ((2 * nb + 1) * long(run) + 2 * rise - 1) / (2 * rise) - 1);
     }
     if (first > last) return;
   }
@@ -86,8 +88,10 @@ template <bool exclusive_or>
   const long step_m = xm ? sm : sm * 640, step_n = xm ? sn * 640 : sn;
   long err = (first > 0 ? num % den : num) - den;
   for (long k = first;; ++k) {
-    if (exclusive_or) px[at] ^= c;
-    else px[at] = c;
+    if (exclusive_or)
+      px[at] ^= c;
+    else
+      px[at] = c;
     if (k == last) break;
     at += step_m;
     err += 2 * rise;
@@ -125,8 +129,10 @@ void BM_PlainLine(benchmark::State& state) {
   std::vector<std::uint8_t> px(640 * 480);
   for (auto _ : state) {
     for (const Segment& l : v) {
-      if (state.range(1) != 0) plain_line<true>(px.data(), l.x0, l.y0, l.x1, l.y1, 2);
-      else plain_line<false>(px.data(), l.x0, l.y0, l.x1, l.y1, 2);
+      if (state.range(1) != 0)
+        plain_line<true>(px.data(), l.x0, l.y0, l.x1, l.y1, 2);
+      else
+        plain_line<false>(px.data(), l.x0, l.y0, l.x1, l.y1, 2);
     }
     benchmark::DoNotOptimize(px.data());
   }
@@ -187,13 +193,14 @@ const Screen& busy_screen() {
 
 void frames_counter(benchmark::State& state, std::size_t bytes) {
   state.SetBytesProcessed(state.iterations() * std::int64_t(bytes));
-  state.counters["frames"] = benchmark::Counter(double(state.iterations()),
-                                                benchmark::Counter::kIsRate);
+  state.counters["frames"] =
+      benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 Colours3 test_colours3() {
   Colours3 c{};
-  for (std::size_t i = 0; i < 16; ++i) c[i] = {std::uint8_t(i * 16), std::uint8_t(255 - i), std::uint8_t(i * 7)};
+  for (std::size_t i = 0; i < 16; ++i)
+    c[i] = {std::uint8_t(i * 16), std::uint8_t(255 - i), std::uint8_t(i * 7)};
   return c;
 }
 
@@ -271,7 +278,7 @@ constexpr std::array<std::int8_t, 16> chunk_mask(int chunk, int channel) {
 }
 
 __attribute__((target("avx2"))) __m256i lanes(const std::array<std::int8_t, 16>& lo,
-                                               const std::array<std::int8_t, 16>& hi) {
+                                              const std::array<std::int8_t, 16>& hi) {
   return _mm256_setr_m128i(_mm_loadu_si128(reinterpret_cast<const __m128i*>(lo.data())),
                            _mm_loadu_si128(reinterpret_cast<const __m128i*>(hi.data())));
 }
@@ -348,9 +355,11 @@ void BM_SdlPresent(benchmark::State& state) {
   }
   SDL_Window* w = SDL_CreateWindow("bench", 0, 0, 640, 480, SDL_WINDOW_HIDDEN);
   SDL_Renderer* r = w ? SDL_CreateRenderer(w, -1, 0) : nullptr;
-  const Uint32 formats[] = {SDL_PIXELFORMAT_RGB24, SDL_PIXELFORMAT_XRGB8888, SDL_PIXELFORMAT_RGBA32};
+  const Uint32 formats[] = {SDL_PIXELFORMAT_RGB24, SDL_PIXELFORMAT_XRGB8888,
+                            SDL_PIXELFORMAT_RGBA32};
   const Uint32 format = formats[state.range(0)];
-  SDL_Texture* t = r ? SDL_CreateTexture(r, format, SDL_TEXTUREACCESS_STREAMING, 640, 480) : nullptr;
+  SDL_Texture* t =
+      r ? SDL_CreateTexture(r, format, SDL_TEXTUREACCESS_STREAMING, 640, 480) : nullptr;
   if (t == nullptr) {
     state.SkipWithError(SDL_GetError());
   } else {
@@ -366,9 +375,12 @@ void BM_SdlPresent(benchmark::State& state) {
       bgrx[i] = {c.b, c.g, c.r, 255};
     }
     for (auto _ : state) {
-      if (state.range(0) == 0) s.resolve(frame);
-      else if (state.range(0) == 1) resolve4(s.pixels(), bgrx, frame);
-      else s.resolve_rgba(frame);
+      if (state.range(0) == 0)
+        s.resolve(frame);
+      else if (state.range(0) == 1)
+        resolve4(s.pixels(), bgrx, frame);
+      else
+        s.resolve_rgba(frame);
       SDL_UpdateTexture(t, nullptr, frame.data(), 640 * bytes);
       SDL_RenderClear(r);
       SDL_RenderCopy(r, t, nullptr, nullptr);

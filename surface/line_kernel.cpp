@@ -15,8 +15,8 @@ namespace {
 
 // The line along its major axis (the one with the larger distance; x on a tie).
 struct Walk {
-  int major0, minor0;      // the first end
-  int run, rise;           // distances along the major and minor axes, run >= rise >= 0
+  int major0, minor0;  // the first end
+  int run, rise;       // distances along the major and minor axes, run >= rise >= 0
   int major_sign, minor_sign;
   int major_lo, major_hi;  // the clip rectangle along each axis, both ends included
   int minor_lo, minor_hi;
@@ -48,7 +48,8 @@ Steps visible_steps(const Walk& w) {
   if (w.rise == 0) return k;  // the minor coordinate never changes, and it is inside
   const std::int64_t run = w.run, rise2 = 2 * std::int64_t{w.rise};
   if (minor.first > 0) k.first = std::max(k.first, ceil_div((2 * minor.first - 1) * run, rise2));
-  if (minor.last < w.rise) k.last = std::min(k.last, ceil_div((2 * minor.last + 1) * run, rise2) - 1);
+  if (minor.last < w.rise)
+    k.last = std::min(k.last, ceil_div((2 * minor.last + 1) * run, rise2) - 1);
   return k;
 }
 
@@ -83,11 +84,11 @@ void draw_walk(const PixelBuffer& t, const Walk& w, bool x_major, const Start& s
   const std::ptrdiff_t major_step = x_major ? w.major_sign : ystep;
   const std::ptrdiff_t minor_step = x_major ? ystep : w.minor_sign;
   if (op == LineOp::copy) {
-    line_detail::walk<LineOp::copy>(row, s.x, major_step, minor_step, s.count, s.error, 2 * w.rise, 2 * w.run,
-                       colour);
+    line_detail::walk<LineOp::copy>(row, s.x, major_step, minor_step, s.count, s.error, 2 * w.rise,
+                                    2 * w.run, colour);
   } else {
-    line_detail::walk<LineOp::exclusive_or>(row, s.x, major_step, minor_step, s.count, s.error, 2 * w.rise,
-                               2 * w.run, colour);
+    line_detail::walk<LineOp::exclusive_or>(row, s.x, major_step, minor_step, s.count, s.error,
+                                            2 * w.rise, 2 * w.run, colour);
   }
 }
 
@@ -119,11 +120,11 @@ std::size_t line_detail::draw_clipped(const PixelBuffer& target, ClipRect clip, 
   if (beyond_limit(x0) || beyond_limit(y0) || beyond_limit(x1) || beyond_limit(y1)) return 0;
   const int dx = std::abs(x1 - x0), dy = std::abs(y1 - y0);
   const std::size_t visited = static_cast<std::size_t>(std::max(dx, dy)) + 1;
-  if (target.pixels == nullptr || clip.left > clip.right || clip.top > clip.bottom)
-    return visited;
+  if (target.pixels == nullptr || clip.left > clip.right || clip.top > clip.bottom) return visited;
   const bool x_major = dx >= dy;
-  const Walk w = x_major ? Walk{x0, y0, dx, dy, sx, sy, clip.left, clip.right, clip.top, clip.bottom}
-                         : Walk{y0, x0, dy, dx, sy, sx, clip.top, clip.bottom, clip.left, clip.right};
+  const Walk w = x_major
+                     ? Walk{x0, y0, dx, dy, sx, sy, clip.left, clip.right, clip.top, clip.bottom}
+                     : Walk{y0, x0, dy, dx, sy, sx, clip.top, clip.bottom, clip.left, clip.right};
   const Start s = clipped_start(w, x_major);
   if (s.count > 0) draw_walk(target, w, x_major, s, colour, op);
   return visited;

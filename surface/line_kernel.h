@@ -30,9 +30,8 @@ namespace line_detail {
 // term reaches zero (it stays within [-2 run, 2 rise)). The offset moves on after the last
 // pixel too, harmlessly: it is only an integer.
 template <LineOp op>
-void walk(std::uint8_t* px, std::ptrdiff_t at, std::ptrdiff_t major_step,
-          std::ptrdiff_t minor_step, std::int64_t count, int error, int rise2, int run2,
-          std::uint8_t colour) {
+void walk(std::uint8_t* px, std::ptrdiff_t at, std::ptrdiff_t major_step, std::ptrdiff_t minor_step,
+          std::int64_t count, int error, int rise2, int run2, std::uint8_t colour) {
   for (std::int64_t i = 0; i < count; ++i) {
     if constexpr (op == LineOp::copy) {
       px[at] = colour;

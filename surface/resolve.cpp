@@ -19,7 +19,8 @@ namespace {
 template <std::size_t bytes>
 void plain(const std::uint8_t* in, std::size_t n, const std::array<std::uint8_t, bytes>* colours,
            std::uint8_t* out) {
-  for (std::size_t i = 0; i < n; ++i, out += bytes) std::memcpy(out, colours[in[i] & 15].data(), bytes);
+  for (std::size_t i = 0; i < n; ++i, out += bytes)
+    std::memcpy(out, colours[in[i] & 15].data(), bytes);
 }
 
 // Two pixels a store: entry a + 16 b holds colour a then colour b, padded to 8 bytes. Each
@@ -61,7 +62,8 @@ constexpr Chunk3 chunk3(int j, int first) {
   Chunk3 c{};
   for (int b = 0; b < 16; ++b) {
     const int q = 16 * j + b, pixel = q / 3, channel = q % 3;
-    c.pairs[std::size_t(b)] = channel == 2 ? std::int8_t(-128) : std::int8_t(2 * (pixel - first) + channel);
+    c.pairs[std::size_t(b)] =
+        channel == 2 ? std::int8_t(-128) : std::int8_t(2 * (pixel - first) + channel);
     c.blue[std::size_t(b)] = channel == 2 ? std::int8_t(pixel) : std::int8_t(-128);
   }
   return c;
@@ -86,7 +88,7 @@ struct Tables3 {
 
 // 16 pixels to 48 bytes.
 __attribute__((target("ssse3"))) void block3(const std::uint8_t* in, const Tables3& t,
-                                              std::uint8_t* out) {
+                                             std::uint8_t* out) {
   const __m128i idx = _mm_and_si128(load16(in), _mm_set1_epi8(15));
   const __m128i r = _mm_shuffle_epi8(t.r, idx), g = _mm_shuffle_epi8(t.g, idx);
   const __m128i b = _mm_shuffle_epi8(t.b, idx);
@@ -102,13 +104,13 @@ __attribute__((target("ssse3"))) void block3(const std::uint8_t* in, const Table
 
 template <std::size_t bytes>
 __attribute__((target("ssse3"))) __m128i table(const std::array<std::uint8_t, bytes>* colours,
-                                                std::size_t k) {
+                                               std::size_t k) {
   const auto t = plane(colours, k);
   return load16(t.data());
 }
 
 __attribute__((target("ssse3"))) void ssse3_3(const std::uint8_t* in, std::size_t n,
-                                               const Colours3& colours, std::uint8_t* out) {
+                                              const Colours3& colours, std::uint8_t* out) {
   const Tables3 t{table(colours.data(), 0), table(colours.data(), 1), table(colours.data(), 2)};
   std::size_t i = 0;
   for (; i + 16 <= n; i += 16) block3(in + i, t, out + 3 * i);
@@ -121,7 +123,7 @@ struct Tables4 {
 
 // 16 pixels to 64 bytes: bytes 0-1 and 2-3 of each pixel paired, then the pairs joined.
 __attribute__((target("ssse3"))) void block4(const std::uint8_t* in, const Tables4& t,
-                                              std::uint8_t* out) {
+                                             std::uint8_t* out) {
   const __m128i idx = _mm_and_si128(load16(in), _mm_set1_epi8(15));
   const __m128i c0 = _mm_shuffle_epi8(t.c[0], idx), c1 = _mm_shuffle_epi8(t.c[1], idx);
   const __m128i c2 = _mm_shuffle_epi8(t.c[2], idx), c3 = _mm_shuffle_epi8(t.c[3], idx);
@@ -140,7 +142,7 @@ __attribute__((target("ssse3"))) Tables4 tables4(const Colours4& colours) {
 }
 
 __attribute__((target("ssse3"))) void ssse3_4(const std::uint8_t* in, std::size_t n,
-                                               const Colours4& colours, std::uint8_t* out) {
+                                              const Colours4& colours, std::uint8_t* out) {
   const Tables4 t = tables4(colours);
   std::size_t i = 0;
   for (; i + 16 <= n; i += 16) block4(in + i, t, out + 4 * i);
@@ -160,7 +162,7 @@ __attribute__((target("avx2"))) void store32(std::uint8_t* p, __m256i v) {
 // 32 pixels to 96 bytes: each lane makes the three chunks of its 16 pixels, and the lanes are
 // then regrouped into output order.
 __attribute__((target("avx2"))) void avx2_3(const std::uint8_t* in, std::size_t n,
-                                             const Colours3& colours, std::uint8_t* out) {
+                                            const Colours3& colours, std::uint8_t* out) {
   const Tables3 t{table(colours.data(), 0), table(colours.data(), 1), table(colours.data(), 2)};
   const __m256i r_t = _mm256_broadcastsi128_si256(t.r), g_t = _mm256_broadcastsi128_si256(t.g);
   const __m256i b_t = _mm256_broadcastsi128_si256(t.b), low = _mm256_set1_epi8(15);
@@ -174,9 +176,12 @@ __attribute__((target("avx2"))) void avx2_3(const std::uint8_t* in, std::size_t 
     const __m256i b = _mm256_shuffle_epi8(b_t, idx);
     const __m256i lo = _mm256_unpacklo_epi8(r, g), hi = _mm256_unpackhi_epi8(r, g);
     const __m256i mid = _mm256_alignr_epi8(hi, lo, 10);
-    const __m256i c03 = _mm256_or_si256(_mm256_shuffle_epi8(lo, pairs0), _mm256_shuffle_epi8(b, blue0));
-    const __m256i c14 = _mm256_or_si256(_mm256_shuffle_epi8(mid, pairs1), _mm256_shuffle_epi8(b, blue1));
-    const __m256i c25 = _mm256_or_si256(_mm256_shuffle_epi8(hi, pairs2), _mm256_shuffle_epi8(b, blue2));
+    const __m256i c03 =
+        _mm256_or_si256(_mm256_shuffle_epi8(lo, pairs0), _mm256_shuffle_epi8(b, blue0));
+    const __m256i c14 =
+        _mm256_or_si256(_mm256_shuffle_epi8(mid, pairs1), _mm256_shuffle_epi8(b, blue1));
+    const __m256i c25 =
+        _mm256_or_si256(_mm256_shuffle_epi8(hi, pairs2), _mm256_shuffle_epi8(b, blue2));
     std::uint8_t* o = out + 3 * i;
     store16(o, _mm256_castsi256_si128(c03));
     store16(o + 16, _mm256_castsi256_si128(c14));
@@ -192,7 +197,7 @@ __attribute__((target("avx2"))) void avx2_3(const std::uint8_t* in, std::size_t 
 // 32 pixels to 128 bytes. The lanes take pixels 0-3, 8-11, 16-19, 24-27 and 4-7, 12-15, ...,
 // so that after the in-lane interleave each 32-byte result is 8 pixels in order.
 __attribute__((target("avx2"))) void avx2_4(const std::uint8_t* in, std::size_t n,
-                                             const Colours4& colours, std::uint8_t* out) {
+                                            const Colours4& colours, std::uint8_t* out) {
   const Tables4 t = tables4(colours);
   __m256i c[4];
   for (int k = 0; k < 4; ++k) c[k] = _mm256_broadcastsi128_si256(t.c[k]);
@@ -234,9 +239,12 @@ ResolvePath best_resolve_path() {
 
 bool supported(ResolvePath path) {
   switch (path) {
-    case ResolvePath::scalar: return true;
-    case ResolvePath::ssse3: return best_resolve_path() != ResolvePath::scalar;
-    case ResolvePath::avx2: return best_resolve_path() == ResolvePath::avx2;
+    case ResolvePath::scalar:
+      return true;
+    case ResolvePath::ssse3:
+      return best_resolve_path() != ResolvePath::scalar;
+    case ResolvePath::avx2:
+      return best_resolve_path() == ResolvePath::avx2;
   }
   return false;
 }

@@ -1,5 +1,7 @@
 // The clipped line kernel against the per-pixel reference walk: the same pixels and the same
 // count for every direction, every clip rectangle, ends off the buffer and 16-bit extremes.
+#include "surface/line_kernel.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "surface/line_kernel.h"
 #include "tests/support/reference_line.h"
 
 namespace {
@@ -23,7 +24,9 @@ using wirekit::test::reference_line;
 class Pair {
  public:
   Pair(int width, int height, int stride)
-      : width_(width), height_(height), stride_(stride),
+      : width_(width),
+        height_(height),
+        stride_(stride),
         kernel_(std::size_t(stride) * std::size_t(height)) {
     std::mt19937 random(7);
     for (auto& p : kernel_) p = static_cast<std::uint8_t>(random() & 15);
@@ -37,8 +40,8 @@ class Pair {
     if (got == want && kernel_ == reference_) return true;
     ADD_FAILURE() << "line (" << x0 << ", " << y0 << ") to (" << x1 << ", " << y1 << ") clip ("
                   << clip.left << ", " << clip.top << ")-(" << clip.right << ", " << clip.bottom
-                  << ") " << (op == LineOp::copy ? "copy" : "xor") << ": count " << got
-                  << " want " << want << first_difference();
+                  << ") " << (op == LineOp::copy ? "copy" : "xor") << ": count " << got << " want "
+                  << want << first_difference();
     return false;
   }
 
@@ -48,7 +51,8 @@ class Pair {
   std::string first_difference() const {
     for (std::size_t i = 0; i < kernel_.size(); ++i) {
       if (kernel_[i] == reference_[i]) continue;
-      const auto x = std::to_string(i % std::size_t(stride_)), y = std::to_string(i / std::size_t(stride_));
+      const auto x = std::to_string(i % std::size_t(stride_)),
+                 y = std::to_string(i / std::size_t(stride_));
       return "; first differing pixel (" + x + ", " + y + "): " + std::to_string(kernel_[i]) +
              " want " + std::to_string(reference_[i]);
     }
@@ -64,8 +68,8 @@ class Pair {
 // it, on its border, a single pixel, larger than the buffer and empty. The drawings pile up, so
 // a pixel drawn twice or missed in exclusive-or shows even where copy would hide it.
 TEST(LineKernel, EveryDirectionAndEveryClipMatchesTheWalk) {
-  const ClipRect clips[] = {{0, 0, 23, 19}, {5, 4, 17, 13}, {9, 9, 9, 9}, {-50, -9, 80, 60},
-                            {3, 12, 20, 12}, {10, 3, 4, 12}};
+  const ClipRect clips[] = {{0, 0, 23, 19},    {5, 4, 17, 13},  {9, 9, 9, 9},
+                            {-50, -9, 80, 60}, {3, 12, 20, 12}, {10, 3, 4, 12}};
   for (const ClipRect& clip : clips) {
     Pair pair(24, 20, 29);
     int n = 0;

@@ -1,6 +1,8 @@
 // Palette resolve: every path (scalar, SSSE3, AVX2 where the processor has them) against a
 // per-pixel lookup on the same inputs, at every length around the vector widths, and the
 // screen's whole-frame resolve against the colour each pixel shows.
+#include "surface/resolve.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,7 +10,6 @@
 #include <random>
 #include <vector>
 
-#include "surface/resolve.h"
 #include "surface/screen.h"
 
 namespace {
@@ -45,8 +46,10 @@ template <std::size_t bytes, class Colours>
 void check(ResolvePath path, std::size_t n, const Colours& colours, unsigned seed) {
   const auto in = random_indices(n, seed);
   std::vector<std::uint8_t> out(bytes * n + 40, sentinel);
-  if constexpr (bytes == 3) resolve3(path, in, colours, out);
-  else resolve4(path, in, colours, out);
+  if constexpr (bytes == 3)
+    resolve3(path, in, colours, out);
+  else
+    resolve4(path, in, colours, out);
   for (std::size_t i = 0; i < n; ++i)
     for (std::size_t k = 0; k < bytes; ++k)
       ASSERT_EQ(out[bytes * i + k], colours[in[i] & 15][k])

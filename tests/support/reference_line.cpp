@@ -25,8 +25,14 @@ std::size_t reference_line(const surface::PixelBuffer& target, surface::ClipRect
     ++visited;
     if (x == x1 && y == y1) break;
     const int e2 = 2 * err;
-    if (e2 >= dy) { err += dy; x += sx; }
-    if (e2 <= dx) { err += dx; y += sy; }
+    if (e2 >= dy) {
+      err += dy;
+      x += sx;
+    }
+    if (e2 <= dx) {
+      err += dx;
+      y += sy;
+    }
   }
   return visited;
 }
