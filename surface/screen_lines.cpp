@@ -15,7 +15,9 @@ constexpr std::uint16_t style_masks[4] = {0xFFFF, 0xCCCC, 0xFC78, 0xF8F8};
 
 }  // namespace
 
-std::size_t Screen::solid_line(int x0, int y0, int x1, int y1, const Box& clip) {
+// Inlined into its callers: for short lines the call would cost as much as the pixels.
+[[gnu::always_inline]] inline std::size_t Screen::solid_line(int x0, int y0, int x1, int y1,
+                                                             const Box& clip) {
   const PixelBuffer page{row(0), page_width(), page_height(), page_width()};
   const std::size_t visited =
       draw_line(page, {clip.left, clip.top, clip.right, clip.bottom}, x0, y0, x1, y1, color_,
@@ -66,7 +68,12 @@ std::size_t Screen::styled_line(int x0, int y0, int x1, int y1, bool skip_end) {
 
 std::size_t Screen::line(int x0, int y0, int x1, int y1) {
   const int ox = viewport_.left, oy = viewport_.top;
-  return styled_line(ox + as16(x0), oy + as16(y0), ox + as16(x1), oy + as16(y1), false);
+  x0 = ox + as16(x0);
+  y0 = oy + as16(y0);
+  x1 = ox + as16(x1);
+  y1 = oy + as16(y1);
+  if (line_.style == 0 && line_.thickness == 1) return solid_line(x0, y0, x1, y1, clip_box());
+  return styled_line(x0, y0, x1, y1, false);
 }
 
 std::size_t Screen::line_to(int x, int y) {
