@@ -49,7 +49,9 @@ std::size_t Screen::pattern_walk(int x0, int y0, int x1, int y1, bool skip_end,
   return visited;
 }
 
-std::size_t Screen::styled_line(int x0, int y0, int x1, int y1, bool skip_end) {
+// Out of line, so that Screen::line's path for solid thin lines stays short.
+[[gnu::noinline]] std::size_t Screen::styled_line(int x0, int y0, int x1, int y1,
+                                                  bool skip_end) {
   const Box clip = clip_box();
   if (line_.thickness == 1) {
     if (line_.style == 0 && !skip_end) return solid_line(x0, y0, x1, y1, clip);
