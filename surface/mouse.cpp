@@ -282,8 +282,11 @@ void MouseDriver::motion(MouseRegisters& r) {
   mickeys_x_ = mickeys_y_ = 0;
 }
 
-void MouseDriver::draw_cursor(const Screen& screen, std::span<std::uint8_t> rgb) const {
-  if (!visible() || rgb.size() < Screen::rgb_bytes) return;
+void MouseDriver::draw_cursor(const Screen& screen, std::span<std::uint8_t> rgb,
+                              int bytes_per_pixel) const {
+  if (bytes_per_pixel != 3 && bytes_per_pixel != 4) return;
+  const auto bytes = static_cast<std::size_t>(bytes_per_pixel);
+  if (!visible() || rgb.size() < Screen::rgb_bytes / 3 * bytes) return;
   const int left = x_ - hot_x_, top = y_ - hot_y_;
   for (int row = 0; row < size; ++row) {
     const int y = top + row;
@@ -298,7 +301,7 @@ void MouseDriver::draw_cursor(const Screen& screen, std::span<std::uint8_t> rgb)
       if ((screen_mask & bit) == 0) index = 0;
       if ((cursor_mask & bit) != 0) index ^= 15;
       const Rgb8 c = screen.shown_colour(index);
-      std::uint8_t* p = rgb.data() + (std::size_t(y) * Screen::width + std::size_t(x)) * 3;
+      std::uint8_t* p = rgb.data() + (std::size_t(y) * Screen::width + std::size_t(x)) * bytes;
       p[0] = c.r;
       p[1] = c.g;
       p[2] = c.b;

@@ -72,9 +72,11 @@ class MouseDriver {
   std::uint64_t generation() const { return generation_; }
   std::uint64_t program_moves() const { return program_moves_; }
 
-  // The cursor over the frame `rgb` (as Screen::resolve writes it) of `screen`: each pixel's
-  // colour index ANDed with the screen mask and XORed with the cursor mask, all four planes.
-  void draw_cursor(const Screen& screen, std::span<std::uint8_t> rgb) const;
+  // The cursor over the frame `rgb` (as Screen::resolve writes it, or with 4 bytes a pixel as
+  // Screen::resolve_rgba does) of `screen`: each pixel's colour index ANDed with the screen mask
+  // and XORed with the cursor mask, all four planes.
+  void draw_cursor(const Screen& screen, std::span<std::uint8_t> rgb,
+                   int bytes_per_pixel = 3) const;
 
  private:
   struct ButtonLog {

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "surface/resolve.h"
+
 namespace wirekit::surface {
 namespace {
 
@@ -139,22 +141,22 @@ Rgb8 Screen::shown_colour(int index) const {
 
 void Screen::resolve(std::span<std::uint8_t> out) const {
   if (out.size() < rgb_bytes) return;
-  // 16 colours looked up once, then one table read per pixel.
-  std::uint8_t lut[16][3];
-  for (int i = 0; i < 16; ++i) {
-    const Rgb8 c = shown_colour(i);
-    lut[i][0] = c.r;
-    lut[i][1] = c.g;
-    lut[i][2] = c.b;
+  Colours3 colours{};
+  for (std::size_t i = 0; i < 16; ++i) {
+    const Rgb8 c = shown_colour(static_cast<int>(i));
+    colours[i] = {c.r, c.g, c.b};
   }
-  const std::uint8_t* in = pixels_.data();
-  std::uint8_t* o = out.data();
-  for (std::size_t i = 0; i < pixels_.size(); ++i, o += 3) {
-    const std::uint8_t* c = lut[in[i] & 15];
-    o[0] = c[0];
-    o[1] = c[1];
-    o[2] = c[2];
+  resolve3(pixels_, colours, out);
+}
+
+void Screen::resolve_rgba(std::span<std::uint8_t> out) const {
+  if (out.size() < rgba_bytes) return;
+  Colours4 colours{};
+  for (std::size_t i = 0; i < 16; ++i) {
+    const Rgb8 c = shown_colour(static_cast<int>(i));
+    colours[i] = {c.r, c.g, c.b, 255};
   }
+  resolve4(pixels_, colours, out);
 }
 
 }  // namespace wirekit::surface

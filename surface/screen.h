@@ -49,6 +49,7 @@ class Screen {
   static constexpr int width = 640;
   static constexpr int height = 480;
   static constexpr std::size_t rgb_bytes = std::size_t{width} * height * 3;
+  static constexpr std::size_t rgba_bytes = std::size_t{width} * height * 4;
   // Hardware colours of the 16 palette registers at power-on.
   static constexpr std::array<std::uint8_t, 16> default_registers = {
       0, 1, 2, 3, 4, 5, 20, 7, 56, 57, 58, 59, 60, 61, 62, 63};
@@ -164,6 +165,8 @@ class Screen {
   Rgb8 shown(int x, int y) const { return shown_colour(pixel(x, y)); }
   // Writes the whole frame as shown, 8-bit RGB, row by row; `out` holds rgb_bytes bytes.
   void resolve(std::span<std::uint8_t> out) const;
+  // The same as 8-bit red, green, blue and alpha 255 (for canvases); `out` holds rgba_bytes.
+  void resolve_rgba(std::span<std::uint8_t> out) const;
   // Counts every change that alters what the screen shows, so presenters can skip idle frames.
   std::uint64_t generation() const { return generation_; }
 

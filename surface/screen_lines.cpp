@@ -1,7 +1,8 @@
-// Lines of the screen model: the solid pixel walk, line styles and thickness, the current
-// position, rectangles and polylines.
+// Lines of the screen model: solid lines through the clipped line kernel, line styles and
+// thickness, the current position, rectangles and polylines.
 #include <cstdlib>
 
+#include "surface/line_kernel.h"
 #include "surface/screen.h"
 
 namespace wirekit::surface {
@@ -14,27 +15,13 @@ constexpr std::uint16_t style_masks[4] = {0xFFFF, 0xCCCC, 0xFC78, 0xF8F8};
 
 }  // namespace
 
-std::size_t Screen::solid_line(int x0, int y0, int x1, int y1, const Box& clip) {
-  int x = x0, y = y0;
-  const int xe = x1, ye = y1;
-  // A line lies within the box of its ends: with both ends inside, no pixel needs a test.
-  const bool inside = clip.contains(x, y) && clip.contains(xe, ye);
-  const int dx = std::abs(xe - x), dy = -std::abs(ye - y);
-  const int sx = x < xe ? 1 : -1, sy = y < ye ? 1 : -1;
-  const std::uint8_t c = color_;
-  int err = dx + dy;
-  std::size_t visited = 0;
-  for (;;) {
-    if (inside || clip.contains(x, y)) {
-      auto& p = row(y)[x];
-      p = xor_mode_ ? static_cast<std::uint8_t>(p ^ c) : c;
-    }
-    ++visited;
-    if (x == xe && y == ye) break;
-    const int e2 = 2 * err;
-    if (e2 >= dy) { err += dy; x += sx; }
-    if (e2 <= dx) { err += dx; y += sy; }
-  }
+// Inlined into its callers: for short lines the call would cost as much as the pixels.
+[[gnu::always_inline]] inline std::size_t Screen::solid_line(int x0, int y0, int x1, int y1,
+                                                             const Box& clip) {
+  const PixelBuffer page{row(0), page_width(), page_height(), page_width()};
+  const std::size_t visited =
+      draw_line(page, {clip.left, clip.top, clip.right, clip.bottom}, x0, y0, x1, y1, color_,
+                xor_mode_ ? LineOp::exclusive_or : LineOp::copy);
   ++generation_;
   return visited;
 }
@@ -62,7 +49,9 @@ std::size_t Screen::pattern_walk(int x0, int y0, int x1, int y1, bool skip_end,
   return visited;
 }
 
-std::size_t Screen::styled_line(int x0, int y0, int x1, int y1, bool skip_end) {
+// Out of line, so that Screen::line's path for solid thin lines stays short.
+[[gnu::noinline]] std::size_t Screen::styled_line(int x0, int y0, int x1, int y1,
+                                                  bool skip_end) {
   const Box clip = clip_box();
   if (line_.thickness == 1) {
     if (line_.style == 0 && !skip_end) return solid_line(x0, y0, x1, y1, clip);
@@ -81,7 +70,12 @@ std::size_t Screen::styled_line(int x0, int y0, int x1, int y1, bool skip_end) {
 
 std::size_t Screen::line(int x0, int y0, int x1, int y1) {
   const int ox = viewport_.left, oy = viewport_.top;
-  return styled_line(ox + as16(x0), oy + as16(y0), ox + as16(x1), oy + as16(y1), false);
+  x0 = ox + as16(x0);
+  y0 = oy + as16(y0);
+  x1 = ox + as16(x1);
+  y1 = oy + as16(y1);
+  if (line_.style == 0 && line_.thickness == 1) return solid_line(x0, y0, x1, y1, clip_box());
+  return styled_line(x0, y0, x1, y1, false);
 }
 
 std::size_t Screen::line_to(int x, int y) {

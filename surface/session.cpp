@@ -94,10 +94,6 @@ void Session::close() {
   keys_ = KeyQueue{};
 }
 
-void Session::drew(std::size_t pixels) {
-  if (backend_ && backend_->shows_drawing()) pacer_.drew(pixels, *backend_, screen, keys_);
-}
-
 // The screen as shown, the mouse cursor included.
 void Session::snapshot() {
   if (!snapshots_) return;

@@ -28,8 +28,11 @@ class Session {
   void close();
   bool is_open() const { return backend_ != nullptr; }
 
-  // After a drawing call that touched `pixels` pixels.
-  void drew(std::size_t pixels);
+  // After a drawing call that touched `pixels` pixels. Inline: every line passes here, and a
+  // backend that shows nothing costs only the test.
+  void drew(std::size_t pixels) {
+    if (backend_ && backend_->shows_drawing()) pacer_.drew(pixels, *backend_, screen, keys_);
+  }
   // Before the screen is cleared and when graphics close.
   void snapshot();
 

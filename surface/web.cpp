@@ -3,9 +3,7 @@
 // through Asyncify, so every wait here hands the thread back to the browser.
 #include <emscripten.h>
 
-#include <array>
 #include <chrono>
-#include <cstring>
 #include <cstdint>
 #include <vector>
 
@@ -49,7 +47,7 @@ constexpr auto yield_interval = std::chrono::milliseconds(16);
 
 class Web final : public Backend {
  public:
-  Web() : rgb_(Screen::rgb_bytes), rgba_(std::size_t{Screen::width} * Screen::height * 4) {}
+  Web() : rgba_(Screen::rgba_bytes) {}
 
   void present(const Screen& screen) override {
     last_ = &screen;
@@ -85,35 +83,10 @@ class Web final : public Backend {
   // The last screen presented, with the driver's cursor over it, onto the canvas.
   void show() {
     if (last_ == nullptr) return;
-    const bool cursor = mouse_driver().visible();
-    if (cursor) resolve_with_cursor();
-    else resolve_rgba();
+    last_->resolve_rgba(rgba_);
+    mouse_driver().draw_cursor(*last_, rgba_, 4);
     wk_put_frame(rgba_.data(), Screen::width, Screen::height);
-    wk_set_cursor_hidden(cursor ? 1 : 0);
-  }
-
-  // The driver draws its cursor into an RGB frame; that frame is then widened to RGBA.
-  void resolve_with_cursor() {
-    last_->resolve(rgb_);
-    mouse_driver().draw_cursor(*last_, rgb_);
-    for (std::size_t i = 0, j = 0; i < rgb_.size(); i += 3, j += 4) {
-      std::memcpy(&rgba_[j], &rgb_[i], 3);
-      rgba_[j + 3] = 255;
-    }
-  }
-
-  // Each pixel's colour looked up from the 16 the palette shows now, straight into RGBA.
-  void resolve_rgba() {
-    std::array<std::array<std::uint8_t, 4>, 16> colours{};
-    for (int i = 0; i < 16; ++i) {
-      const Rgb8 c = last_->shown_colour(i);
-      colours[static_cast<std::size_t>(i)] = {c.r, c.g, c.b, 255};
-    }
-    std::uint8_t* out = rgba_.data();
-    for (const std::uint8_t index : last_->pixels()) {
-      std::memcpy(out, colours[index & 15].data(), 4);
-      out += 4;
-    }
+    wk_set_cursor_hidden(mouse_driver().visible() ? 1 : 0);
   }
 
   void wait(int ms, KeyQueue& keys) {
@@ -147,7 +120,6 @@ class Web final : public Backend {
     return got;
   }
 
-  std::vector<std::uint8_t> rgb_;
   std::vector<std::uint8_t> rgba_;
   const Screen* last_ = nullptr;
   clock::time_point last_yield_ = clock::now();

@@ -75,13 +75,15 @@ class Window final : public Backend {
     renderer_ = SDL_CreateRenderer(window_, -1, 0);
     if (renderer_ == nullptr) return fail(error);
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING,
+    // 32-bit RGBA: SDL's OpenGL renderer takes it as it is, while an RGB24 frame is converted
+    // at every update (about twice the processor time per present).
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING,
                                  Screen::width, Screen::height);
     if (texture_ == nullptr) return fail(error);
     SDL_ShowWindow(window_);
     SDL_StartTextInput();
-    frame_.assign(Screen::rgb_bytes, 0);
-    shown_.assign(Screen::rgb_bytes, 0);
+    frame_.assign(Screen::rgba_bytes, 0);
+    shown_.assign(Screen::rgba_bytes, 0);
     show();
     return true;
   }
@@ -91,7 +93,7 @@ class Window final : public Backend {
   void present(const Screen& screen) override {
     if (window_ == nullptr || closed_) return;
     last_ = &screen;
-    screen.resolve(frame_);
+    screen.resolve_rgba(frame_);
     show_cursor();
   }
 
@@ -159,7 +161,7 @@ class Window final : public Backend {
   void show_cursor() {
     const MouseDriver& mouse = mouse_driver();
     shown_ = frame_;
-    if (last_ != nullptr) mouse.draw_cursor(*last_, shown_);
+    if (last_ != nullptr) mouse.draw_cursor(*last_, shown_, 4);
     SDL_ShowCursor(mouse.visible() ? SDL_DISABLE : SDL_ENABLE);
     if (mouse.present() && mouse.program_moves() != program_moves_) {
       program_moves_ = mouse.program_moves();
@@ -168,7 +170,7 @@ class Window final : public Backend {
       SDL_WarpMouseInWindow(window_, int((r.x + (mouse.x() + 0.5) * r.w / Screen::width) * k),
                             int((r.y + (mouse.y() + 0.5) * r.h / Screen::height) * k));
     }
-    SDL_UpdateTexture(texture_, nullptr, shown_.data(), Screen::width * 3);
+    SDL_UpdateTexture(texture_, nullptr, shown_.data(), Screen::width * 4);
     show();
   }
 

@@ -4,14 +4,18 @@
 // stay as they were.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "mouse/m100.h"
 #include "surface/graphics.h"
+#include "surface/mouse.h"
+#include "surface/screen.h"
 #include "tests/support/image.h"
 #include "tests/support/run.h"
 
@@ -342,6 +346,37 @@ TEST(MouseProgram, CrosshairIsCentredOnThePointerWithEqualArms) {
   EXPECT_EQ(white, cross);
   const std::uint8_t* top = &shot.rgb[(std::size_t(440 - 4) * 640 + 200) * 3];  // the mark's tip
   EXPECT_EQ((std::array<int, 3>{top[0], top[1], top[2]}), (std::array<int, 3>{255, 85, 85}));
+}
+
+// The window draws the cursor over a 4-byte frame: the same colours as over the 3-byte one,
+// alpha untouched, and a frame too small for its format left alone.
+TEST_F(Mouse, CursorOverAFourByteFrameShowsTheSameColours) {
+  plug_in();
+  wirekit::initmouse();
+  const auto far = wirekit::far_pointer(test_cursor);
+  wirekit::Setsight(far.segment, far.offset);
+  wirekit::setsite(3, 470);  // clipped at the left and the bottom
+  wirekit::showsite();
+  wirekit::surface::Screen screen;
+  screen.set_fill_style(1, 4);
+  screen.bar(0, 460, 10, 479);
+  std::vector<std::uint8_t> rgb(wirekit::surface::Screen::rgb_bytes);
+  std::vector<std::uint8_t> rgba(wirekit::surface::Screen::rgba_bytes);
+  screen.resolve(rgb);
+  screen.resolve_rgba(rgba);
+  mouse_driver().draw_cursor(screen, rgb);
+  mouse_driver().draw_cursor(screen, rgba, 4);
+  int changed = 0;
+  for (std::size_t i = 0; i < rgb.size() / 3; ++i) {
+    for (std::size_t k = 0; k < 3; ++k) ASSERT_EQ(rgba[4 * i + k], rgb[3 * i + k]) << i;
+    ASSERT_EQ(rgba[4 * i + 3], 255) << i;
+    changed += rgb[3 * i] != 170 && i % 640 <= 10 && i / 640 >= 460;
+  }
+  EXPECT_GT(changed, 0);  // the cursor is there at all
+  std::vector<std::uint8_t> small(wirekit::surface::Screen::rgba_bytes - 1, 7);
+  mouse_driver().draw_cursor(screen, small, 4);
+  mouse_driver().draw_cursor(screen, rgba, 2);
+  EXPECT_EQ(std::count(small.begin(), small.end(), 7), std::ptrdiff_t(small.size()));
 }
 
 TEST(MouseProgram, HeadlessRunHasNoMouse) {

@@ -1,0 +1,85 @@
+// The line walk over a bare byte-per-pixel buffer: the line is clipped to a rectangle once, then
+// drawn by an inner loop that tests nothing per pixel. The screen model draws its lines with it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace wirekit::surface {
+
+// A buffer of one byte per pixel, row after row, `stride` bytes from one row to the next.
+struct PixelBuffer {
+  std::uint8_t* pixels;
+  int width, height;
+  std::ptrdiff_t stride;
+};
+
+// Both corners included. The part outside the buffer is ignored; right < left draws nothing.
+struct ClipRect {
+  int left, top, right, bottom;
+};
+
+enum class LineOp : std::uint8_t { copy, exclusive_or };
+
+// Coordinates beyond this magnitude draw nothing: the walk's arithmetic stays exact below it.
+inline constexpr int line_coordinate_limit = 1 << 24;
+
+namespace line_detail {
+
+// `count` pixels from offset `at`: a major step each time, and a minor step whenever the error
+// term reaches zero (it stays within [-2 run, 2 rise)). The offset moves on after the last
+// pixel too, harmlessly: it is only an integer.
+template <LineOp op>
+void walk(std::uint8_t* px, std::ptrdiff_t at, std::ptrdiff_t major_step, std::ptrdiff_t minor_step,
+          std::int64_t count, int error, int rise2, int run2, std::uint8_t colour) {
+  for (std::int64_t i = 0; i < count; ++i) {
+    if constexpr (op == LineOp::copy) {
+      px[at] = colour;
+    } else {
+      px[at] = static_cast<std::uint8_t>(px[at] ^ colour);
+    }
+    at += major_step;
+    error += rise2;
+    if (error >= 0) {
+      error -= run2;
+      at += minor_step;
+    }
+  }
+}
+
+// A line with an end outside the clip rectangle (or the buffer).
+std::size_t draw_clipped(const PixelBuffer& target, ClipRect clip, int x0, int y0, int x1, int y1,
+                         std::uint8_t colour, LineOp op);
+
+}  // namespace line_detail
+
+// The Bresenham line from (x0, y0) to (x1, y1): both ends included, every pixel once, in the
+// order of a walk from the first end; pixels outside `clip` are skipped. Returns the number of
+// pixels of the whole line, on and off the clip rectangle: max(|x1 - x0|, |y1 - y0|) + 1.
+// Inline for the common case of a line within the clip rectangle (it lies within the box of its
+// ends, so it runs whole from its first end, whose error term is D - 2 D).
+inline std::size_t draw_line(const PixelBuffer& target, ClipRect clip, int x0, int y0, int x1,
+                             int y1, std::uint8_t colour, LineOp op) {
+  const int left = clip.left < 0 ? 0 : clip.left, top = clip.top < 0 ? 0 : clip.top;
+  const int right = clip.right < target.width ? clip.right : target.width - 1;
+  const int bottom = clip.bottom < target.height ? clip.bottom : target.height - 1;
+  const auto in = [&](int x, int y) { return x >= left && x <= right && y >= top && y <= bottom; };
+  if (!in(x0, y0) || !in(x1, y1) || target.pixels == nullptr)
+    return line_detail::draw_clipped(target, clip, x0, y0, x1, y1, colour, op);
+  const int dx = x1 > x0 ? x1 - x0 : x0 - x1, dy = y1 > y0 ? y1 - y0 : y0 - y1;
+  const std::ptrdiff_t xstep = x0 < x1 ? 1 : -1, ystep = y0 < y1 ? target.stride : -target.stride;
+  std::uint8_t* row = target.pixels + std::ptrdiff_t{y0} * target.stride;
+  const bool x_major = dx >= dy;
+  const int run = x_major ? dx : dy, rise = x_major ? dy : dx;
+  const std::ptrdiff_t major_step = x_major ? xstep : ystep, minor_step = x_major ? ystep : xstep;
+  if (op == LineOp::copy) {
+    line_detail::walk<LineOp::copy>(row, x0, major_step, minor_step, run + 1, -run, 2 * rise,
+                                    2 * run, colour);
+  } else {
+    line_detail::walk<LineOp::exclusive_or>(row, x0, major_step, minor_step, run + 1, -run,
+                                            2 * rise, 2 * run, colour);
+  }
+  return static_cast<std::size_t>(run) + 1;
+}
+
+}  // namespace wirekit::surface
