@@ -90,8 +90,18 @@ function region(picture, x, y, w, h) {
 
 describe("pointer", () => {
   test("the driver's cursor follows it over the scaled picture", async () => {
-    const { page, problems } = await openProgram(session, "crosshair");
-    await stateReached(page, "waiting");
+    // The program polls kbhit between rests, so it never blocks in getch: start it at full
+    // speed and take the picture once the cursor stands at the centre where it was put.
+    const { page, problems } = await openProgram(session, "crosshair", "speed=max");
+    await stateReached(page, "running");
+    await page.waitForFunction(() => {
+      const d = document.getElementById("screen").getContext("2d")
+        .getImageData(312, 232, 16, 16).data;
+      for (let i = 0; i < d.length; i += 4) {
+        if (d[i] === 255 && d[i + 1] === 255 && d[i + 2] === 255) return true;
+      }
+      return false;
+    });
     const before = await canvasPixels(page, "#screen");
     const box = await page.$eval("#screen", (c) => {
       const r = c.getBoundingClientRect();
