@@ -78,7 +78,9 @@ void BM_PlainTerminalFrame(benchmark::State& state) {
 void BM_WindowPresent(benchmark::State& state) {
   setenv("SDL_VIDEODRIVER", "dummy", 1);
   std::string error;
-  auto window = wirekit::surface::open_window("bench", &error);
+  wirekit::surface::Settings settings;
+  settings.sdl_videodriver = "dummy";
+  auto window = wirekit::surface::open_window("bench", settings, &error);
   if (!window) {
     state.SkipWithError(("no window: " + error).c_str());
     return;

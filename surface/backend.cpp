@@ -4,7 +4,7 @@
 namespace wirekit::surface {
 namespace {
 
-bool always() { return true; }
+bool always(const Settings&) { return true; }
 
 }  // namespace
 
@@ -14,7 +14,7 @@ std::span<const BackendEntry> backends() {
       {"web", web_available, open_web},
       {"window", window_available, open_window},
       {"terminal", terminal_available, open_terminal},
-      {"headless", always, open_headless},
+      {"headless", always, open_headless, true},
   };
   return table;
 }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "surface/keys.h"
+#include "surface/settings.h"
 
 namespace wirekit::surface {
 
@@ -53,20 +54,27 @@ class Backend {
 struct BackendEntry {
   const char* name;
   // Whether this backend can open here, without opening it.
-  bool (*available)();
+  bool (*available)(const Settings& settings);
   // Opens it, or returns null and says why in `error`.
-  std::unique_ptr<Backend> (*open)(const char* title, std::string* error);
+  std::unique_ptr<Backend> (*open)(const char* title, const Settings& settings,
+                                   std::string* error);
+  // Chosen only when WIREKIT_SURFACE names it, never as the best available.
+  bool only_when_named = false;
 };
 
 // In the order of preference used when WIREKIT_SURFACE is unset.
 std::span<const BackendEntry> backends();
 
-std::unique_ptr<Backend> open_headless(const char* title, std::string* error);
-std::unique_ptr<Backend> open_window(const char* title, std::string* error);
-std::unique_ptr<Backend> open_terminal(const char* title, std::string* error);
-std::unique_ptr<Backend> open_web(const char* title, std::string* error);
-bool window_available();
-bool terminal_available();
-bool web_available();
+std::unique_ptr<Backend> open_headless(const char* title, const Settings& settings,
+                                       std::string* error);
+std::unique_ptr<Backend> open_window(const char* title, const Settings& settings,
+                                     std::string* error);
+std::unique_ptr<Backend> open_terminal(const char* title, const Settings& settings,
+                                       std::string* error);
+std::unique_ptr<Backend> open_web(const char* title, const Settings& settings,
+                                  std::string* error);
+bool window_available(const Settings& settings);
+bool terminal_available(const Settings& settings);
+bool web_available(const Settings& settings);
 
 }  // namespace wirekit::surface

@@ -1,13 +1,13 @@
-// Standard input as a keyboard: poll(2) for the wait, raw mode on a terminal only for the read.
+// Reading keys from a file descriptor; standard input as a keyboard, in raw mode on a terminal
+// only for the length of one read.
 #include "surface/console.h"
 
 #include <poll.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
-
-#include "surface/keys.h"
 
 namespace wirekit::surface {
 namespace {
@@ -34,27 +34,51 @@ class RawInput {
   bool active_ = false;
 };
 
+using Clock = std::chrono::steady_clock;
+
 }  // namespace
 
-void read_console(KeyQueue& keys, int timeout_ms) {
-  RawInput raw;
-  pollfd fd{STDIN_FILENO, POLLIN, 0};
-  int ready = 0;
-  do {
-    ready = poll(&fd, 1, timeout_ms);
-  } while (ready < 0 && errno == EINTR);
+KeyReader::Result KeyReader::read(KeyQueue& keys, int timeout_ms) {
+  int wait = timeout_ms;
+  if (decoder_.pending()) {
+    // The rest of a sequence gets its time, whatever the caller's timeout.
+    const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(
+        Clock::now() - pending_since_).count();
+    const int left = std::max(0, KeyDecoder::sequence_wait_ms - static_cast<int>(waited));
+    wait = timeout_ms < 0 ? left : std::min(timeout_ms, left);
+  }
+  pollfd fd{fd_, POLLIN, 0};
+  const int ready = poll(&fd, 1, wait);
+  if (ready < 0 && errno == EINTR) return Result::interrupted;
   if (ready < 0 || (fd.revents & POLLNVAL) != 0) {
+    decoder_.flush(keys);
     keys.end();
-    return;
+    return Result::ended;
   }
-  if (ready == 0) return;
-  unsigned char buf[64];
-  const ssize_t n = read(STDIN_FILENO, buf, sizeof buf);
+  if (ready == 0) {
+    if (decoder_.pending() && Clock::now() - pending_since_ >=
+                                  std::chrono::milliseconds(KeyDecoder::sequence_wait_ms))
+      decoder_.flush(keys);
+    return Result::read;
+  }
+  unsigned char buf[256];
+  const ssize_t n = ::read(fd_, buf, sizeof buf);
+  if (n < 0 && (errno == EAGAIN || errno == EINTR)) return Result::interrupted;
   if (n <= 0) {
-    if (n == 0 || (errno != EAGAIN && errno != EINTR)) keys.end();
-    return;
+    decoder_.flush(keys);
+    keys.end();
+    return Result::ended;
   }
-  for (ssize_t i = 0; i < n; ++i) keys.push(buf[i] == '\n' ? keycode::enter : buf[i]);
+  const bool was_pending = decoder_.pending();
+  decoder_.feed({buf, static_cast<std::size_t>(n)}, keys);
+  if (decoder_.pending() && !was_pending) pending_since_ = Clock::now();
+  return Result::read;
+}
+
+void read_console(KeyQueue& keys, int timeout_ms) {
+  static KeyReader reader(STDIN_FILENO);
+  RawInput raw;
+  reader.read(keys, timeout_ms);
 }
 
 }  // namespace wirekit::surface

@@ -16,7 +16,7 @@ class Headless final : public Backend {
 
 }  // namespace
 
-std::unique_ptr<Backend> open_headless(const char*, std::string*) {
+std::unique_ptr<Backend> open_headless(const char*, const Settings&, std::string*) {
   return std::make_unique<Headless>();
 }
 

@@ -10,6 +10,7 @@ constexpr int enter = 13;
 constexpr int esc = 27;
 
 // Scan codes that follow a 0.
+constexpr int shift_tab = 15;
 constexpr int f1 = 59;  // F1 to F10 are 59 to 68
 constexpr int home = 71;
 constexpr int up = 72;
@@ -21,5 +22,7 @@ constexpr int down = 80;
 constexpr int page_down = 81;
 constexpr int insert = 82;
 constexpr int del = 83;
+constexpr int f11 = 133;
+constexpr int f12 = 134;
 
 }  // namespace wirekit::surface::keycode

@@ -2,6 +2,7 @@
 // item is a key that becomes waiting. Once used up, Esc is always waiting.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -11,16 +12,18 @@ namespace wirekit::surface {
 
 class KeyScript {
  public:
-  // Items the parser cannot read are reported in `problems` and skipped.
+  // Items the parser cannot read are reported in `problems` (as written) and skipped.
   explicit KeyScript(std::string_view script, std::vector<std::string>* problems = nullptr);
 
   bool kbhit();  // no key while a count runs; otherwise the next key (or Esc at the end) waits
-  int getch();   // passes over counts and takes the next key; Esc once the script is used up
+  int getch();   // passes over counts and takes the next code; Esc once the script is used up
 
  private:
   struct Item {
-    std::uint64_t idle;  // kbhit calls still to report no key (count items)
-    int key;             // the key, or -1 for a count item
+    std::uint64_t idle = 0;      // kbhit calls still to report no key (count items)
+    std::array<int, 2> codes{};  // a key's codes: one, or 0 and a scan code
+    int size = 0;                // codes in `codes`; 0 for a count
+    int taken = 0;               // codes already taken by getch
   };
 
   std::vector<Item> items_;

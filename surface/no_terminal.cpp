@@ -3,8 +3,8 @@
 
 namespace wirekit::surface {
 
-bool terminal_available() { return false; }
-std::unique_ptr<Backend> open_terminal(const char*, std::string* error) {
+bool terminal_available(const Settings&) { return false; }
+std::unique_ptr<Backend> open_terminal(const char*, const Settings&, std::string* error) {
   if (error) *error = "the browser build has no terminal";
   return nullptr;
 }

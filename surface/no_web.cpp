@@ -3,8 +3,8 @@
 
 namespace wirekit::surface {
 
-bool web_available() { return false; }
-std::unique_ptr<Backend> open_web(const char*, std::string* error) {
+bool web_available(const Settings&) { return false; }
+std::unique_ptr<Backend> open_web(const char*, const Settings&, std::string* error) {
   if (error) *error = "only the WebAssembly build runs in a web page";
   return nullptr;
 }

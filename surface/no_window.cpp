@@ -3,8 +3,8 @@
 
 namespace wirekit::surface {
 
-bool window_available() { return false; }
-std::unique_ptr<Backend> open_window(const char*, std::string* error) {
+bool window_available(const Settings&) { return false; }
+std::unique_ptr<Backend> open_window(const char*, const Settings&, std::string* error) {
   if (error) *error = "this build has no window backend";
   return nullptr;
 }

@@ -1,11 +1,10 @@
-// The graphics session: backend choice from WIREKIT_SURFACE, pacing from WIREKIT_SPEED,
-// snapshots into WIREKIT_SNAPSHOT, the WIREKIT_KEYS and WIREKIT_MOUSE scripts, and delays.
+// The graphics session: the backend the settings choose, pacing, snapshots, the key and mouse
+// scripts, and delays.
 #include "surface/session.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <string_view>
 #include <thread>
 
 #include "surface/console.h"
@@ -14,11 +13,6 @@
 
 namespace wirekit::surface {
 namespace {
-
-std::string_view env(const char* name) {
-  const char* v = std::getenv(name);
-  return v == nullptr ? std::string_view{} : std::string_view{v};
-}
 
 const char* program_title() {
 #if defined(__GLIBC__)
@@ -37,50 +31,75 @@ void snapshot_at_exit() {
 
 }  // namespace
 
+OpenedBackend open_backend(const Settings& settings, const char* title,
+                           std::span<const BackendEntry> table) {
+  OpenedBackend result;
+  for (const BackendEntry& entry : table) {
+    if (!settings.surface.empty()) {
+      if (settings.surface != entry.name) continue;
+      result.backend = entry.open(title, settings, &result.error);
+      result.outcome = result.backend ? OpenedBackend::Outcome::opened
+                                      : OpenedBackend::Outcome::cannot_open;
+      return result;
+    }
+    if (entry.only_when_named || !entry.available(settings)) continue;
+    std::string ignored;
+    result.backend = entry.open(title, settings, &ignored);
+    if (result.backend) {
+      result.outcome = OpenedBackend::Outcome::opened;
+      return result;
+    }
+  }
+  result.outcome = settings.surface.empty() ? OpenedBackend::Outcome::none_available
+                                            : OpenedBackend::Outcome::unknown_name;
+  return result;
+}
+
 Session& session() {
   static Session s;
   return s;
 }
 
-int Session::open_backend() {
-  const std::string_view wanted = env("WIREKIT_SURFACE");
-  std::string error;
-  for (const BackendEntry& entry : backends()) {
-    if (!wanted.empty()) {
-      if (wanted != entry.name) continue;
-      backend_ = entry.open(program_title(), &error);
-      if (backend_) return grOk;
-      detail = "The " + std::string(entry.name) + " surface cannot open here (" + error +
+int Session::open() {
+  if (is_open()) {
+    screen.reset();
+    text_style = {};
+    return grOk;
+  }
+  detail.clear();
+  const Settings settings = read_settings();
+  report_warnings(settings.warnings);
+  OpenedBackend opened = open_backend(settings, program_title());
+  switch (opened.outcome) {
+    case OpenedBackend::Outcome::opened:
+      open(std::move(opened.backend), settings);
+      return grOk;
+    case OpenedBackend::Outcome::cannot_open:
+      detail = "The " + settings.surface + " surface cannot open here (" + opened.error +
                "); set WIREKIT_SURFACE to window, terminal or headless";
       return grSurfaceUnavailable;
-    }
-    // Unset: the first interactive backend that opens; headless only when asked for.
-    if (std::string_view(entry.name) == "headless" || !entry.available()) continue;
-    backend_ = entry.open(program_title(), &error);
-    if (backend_) return grOk;
+    case OpenedBackend::Outcome::unknown_name:
+      return grUnknownSurface;
+    case OpenedBackend::Outcome::none_available:
+      break;
   }
-  return wanted.empty() ? grNotDetected : grUnknownSurface;
+  return grNotDetected;
 }
 
-int Session::open() {
-  if (!is_open()) {
-    detail.clear();
-    if (const int code = open_backend(); code != grOk) return code;
-    const auto speed = Pacer::parse_speed(env("WIREKIT_SPEED"));
-    if (!speed) std::fputs("wirekit: WIREKIT_SPEED is not a speed; using the default\n", stderr);
-    pacer_ = Pacer(speed.value_or(Pacer::default_speed));
-    snapshots_.reset();
-    if (const auto folder = env("WIREKIT_SNAPSHOT"); !folder.empty()) snapshots_.emplace(folder);
-    keys_ = KeyQueue{};
-    load_mouse_script();
-    mouse_driver().set_present(backend_->has_mouse() || mouse_driver().scripted());
-    // Registered after the driver exists, so that it runs while the driver is still alive.
-    static const bool exit_snapshot = std::atexit(snapshot_at_exit) == 0;
-    (void)exit_snapshot;
-  }
+void Session::open(std::unique_ptr<Backend> backend, const Settings& settings, Pacer::Now now) {
+  backend_ = std::move(backend);
+  pacer_ = Pacer(settings.speed, now);
+  snapshots_.reset();
+  if (!settings.snapshot.empty()) snapshots_.emplace(settings.snapshot);
+  keys_ = KeyQueue{};
+  load_script(settings);
+  load_mouse_script(settings);
+  mouse_driver().set_present(backend_->has_mouse() || mouse_driver().scripted());
+  // Registered after the driver exists, so that it runs while the driver is still alive.
+  static const bool exit_snapshot = std::atexit(snapshot_at_exit) == 0;
+  (void)exit_snapshot;
   screen.reset();
   text_style = {};
-  return grOk;
 }
 
 void Session::close() {
@@ -102,43 +121,57 @@ void Session::snapshot() {
   snapshots_->take(frame);
 }
 
-void Session::load_script() {
+// The script of the first settings read, kept for the life of the process, so that a program
+// that opens graphics twice goes on where its script was.
+void Session::load_script(const Settings& settings) {
   if (script_loaded_) return;
   script_loaded_ = true;
-  const char* text = std::getenv("WIREKIT_KEYS");
-  if (text == nullptr) return;
-  std::vector<std::string> problems;
-  script_.emplace(text, &problems);
-  for (const auto& item : problems)
-    std::fprintf(stderr, "wirekit: WIREKIT_KEYS: '%s' is not a key or a count; skipped\n",
-                 item.c_str());
+  if (settings.keys) script_.emplace(*settings.keys);
 }
 
 // Once per process, as the key script: a run with a mouse script has a mouse in any backend.
-void Session::load_mouse_script() {
+void Session::load_mouse_script(const Settings& settings) {
   if (mouse_script_loaded_) return;
   mouse_script_loaded_ = true;
-  const char* text = std::getenv("WIREKIT_MOUSE");
-  if (text == nullptr) return;
+  if (!settings.mouse) return;
   std::vector<std::string> problems;
-  MouseScript script(text, &problems);
+  MouseScript script(*settings.mouse, &problems);
   std::fputs(describe_problems("WIREKIT_MOUSE", problems).c_str(), stderr);
   mouse_driver().use_script(std::move(script));
 }
 
 // With a script, only an interactive backend is asked for events: a closed window still ends
-// the program, while standard input is left alone.
+// the program, while standard input is left alone. A polling program sees presents at the
+// frame rate, not one per poll, so that drawing between polls is seen at any speed.
 void Session::poll_events() {
+  if (!script_loaded_) {
+    const Settings settings = read_settings();
+    report_warnings(settings.warnings);
+    load_script(settings);
+  }
   if (backend_) {
-    pacer_.flush(*backend_, screen);
+    pacer_.present_if_due(*backend_, screen);
     if (!script_ || backend_->shows_drawing()) backend_->pump(keys_, 0);
   } else if (!script_) {
     read_console(keys_, 0);
   }
 }
 
+// Blocks until a key waits, presenting what changes meanwhile (the mouse cursor) at the frame
+// rate and otherwise sleeping in the backend's event wait.
+void Session::wait_for_key() {
+  if (backend_) pacer_.flush(*backend_, screen);
+  while (!keys_.waiting()) {
+    if (!backend_) {
+      read_console(keys_, -1);
+      continue;
+    }
+    backend_->pump(keys_, pacer_.ms_until_due(screen));
+    pacer_.present_if_due(*backend_, screen);
+  }
+}
+
 bool Session::kbhit() {
-  load_script();
   poll_events();
   // A closed window ends the program even when a script stands in for the keyboard.
   if (script_) return keys_.ended() || script_->kbhit();
@@ -146,13 +179,9 @@ bool Session::kbhit() {
 }
 
 int Session::getch() {
-  load_script();
   poll_events();
   if (script_) return keys_.ended() ? keycode::esc : script_->getch();
-  while (!keys_.waiting()) {
-    if (backend_) backend_->pump(keys_, -1);
-    else read_console(keys_, -1);
-  }
+  wait_for_key();
   return keys_.take();
 }
 

@@ -11,9 +11,23 @@
 #include "surface/pacer.h"
 #include "surface/screen.h"
 #include "surface/screen_text.h"
+#include "surface/settings.h"
 #include "surface/snapshot.h"
 
 namespace wirekit::surface {
+
+// Which backend opened for these settings, or why none did.
+struct OpenedBackend {
+  enum class Outcome { opened, unknown_name, cannot_open, none_available };
+  std::unique_ptr<Backend> backend;
+  Outcome outcome = Outcome::none_available;
+  std::string error;  // what the named backend said when it could not open
+};
+
+// The backend that settings.surface names, or else the first entry of `table` that is not
+// chosen only when named, is available and opens.
+OpenedBackend open_backend(const Settings& settings, const char* title,
+                           std::span<const BackendEntry> table = backends());
 
 class Session {
  public:
@@ -23,8 +37,11 @@ class Session {
   int result = 0;          // last error code, for graphresult
   std::string detail;      // what the last failure to open said, for grapherrormsg
 
-  // Opens the backend that WIREKIT_SURFACE names (or the best available); returns the code.
+  // Reads the settings and opens the backend they ask for; returns the graphics code.
   int open();
+  // Starts graphics on `backend` with `settings` (the seam that open and the tests use).
+  void open(std::unique_ptr<Backend> backend, const Settings& settings,
+            Pacer::Now now = Pacer::clock::now);
   void close();
   bool is_open() const { return backend_ != nullptr; }
 
@@ -45,10 +62,10 @@ class Session {
   void tone(unsigned hz);
 
  private:
-  int open_backend();
-  void load_script();
-  void load_mouse_script();
+  void load_script(const Settings& settings);
+  void load_mouse_script(const Settings& settings);
   void poll_events();
+  void wait_for_key();
 
   std::unique_ptr<Backend> backend_;
   Pacer pacer_;

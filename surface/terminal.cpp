@@ -1,19 +1,21 @@
-// The terminal backend: the screen drawn with 24-bit colour and half blocks, keys read raw
-// without echo, and the terminal restored on every way out (normal end, exit, Ctrl-C, SIGTERM).
+// The terminal backend: the screen drawn with half blocks in the colours the terminal shows,
+// keys read raw without echo, and the terminal restored on every way out (normal end, exit,
+// Ctrl-C, SIGTERM). What is written to standard error meanwhile is held and shown after.
 #include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "runtime/check.h"
 #include "surface/backend.h"
-#include "surface/keys.h"
+#include "surface/console.h"
 #include "surface/terminal_frame.h"
 
 namespace wirekit::surface {
@@ -26,12 +28,17 @@ volatile sig_atomic_t termios_saved = 0;
 volatile sig_atomic_t screen_taken = 0;
 volatile sig_atomic_t resized = 0;      // the picture must be sent again, whole
 volatile sig_atomic_t have_raw = 0;     // raw_termios holds the program's settings
+// Standard error on a terminal goes to a hidden file while the picture is up, or it would be
+// lost with the alternate screen; the restore shows it in the shell.
+int held_stderr = -1;                    // the hidden file
+int real_stderr = -1;                    // the terminal, duplicated
+volatile sig_atomic_t stderr_held = 0;
 constexpr char enter_sequence[] = "\x1b[?1049h\x1b[?25l\x1b[2J";
 constexpr char leave_sequence[] = "\x1b[0m\x1b[?25h\x1b[?1049l";
 
-void write_all(const char* data, std::size_t size) {
+void write_all(int fd, const char* data, std::size_t size) {
   while (size > 0) {
-    const ssize_t n = write(STDOUT_FILENO, data, size);
+    const ssize_t n = write(fd, data, size);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return;
     data += n;
@@ -39,12 +46,47 @@ void write_all(const char* data, std::size_t size) {
   }
 }
 
-// Async-signal-safe: only write(2) and tcsetattr(3).
+// Async-signal-safe: standard error back to the terminal, and what was held written to it.
+void release_stderr() {
+  if (!stderr_held) return;
+  stderr_held = 0;
+  dup2(real_stderr, STDERR_FILENO);
+  if (lseek(held_stderr, 0, SEEK_SET) != 0) return;
+  char buf[1024];
+  for (ssize_t n; (n = read(held_stderr, buf, sizeof buf)) > 0;)
+    write_all(STDERR_FILENO, buf, static_cast<std::size_t>(n));
+  if (ftruncate(held_stderr, 0) != 0) return;
+  lseek(held_stderr, 0, SEEK_SET);
+}
+
+void hold_stderr() {
+  if (held_stderr < 0 || stderr_held) return;
+  if (dup2(held_stderr, STDERR_FILENO) >= 0) stderr_held = 1;
+}
+
+// Made once, while standard error is still the terminal; the file has no name and lasts as
+// long as the process.
+void prepare_stderr_hold(const std::string& already_said) {
+  if (held_stderr >= 0 || !isatty(STDERR_FILENO)) return;
+  std::FILE* file = std::tmpfile();
+  if (file == nullptr) return;
+  real_stderr = dup(STDERR_FILENO);
+  if (real_stderr < 0) {
+    std::fclose(file);
+    return;
+  }
+  held_stderr = fileno(file);
+  // Warnings from before the picture went up would vanish with it: they are shown again.
+  write_all(held_stderr, already_said.data(), already_said.size());
+}
+
+// Async-signal-safe: only write(2), dup2(2), lseek(2), read(2), ftruncate(2), tcsetattr(3).
 void restore_terminal() {
   if (screen_taken) {
-    write_all(leave_sequence, sizeof leave_sequence - 1);
+    write_all(STDOUT_FILENO, leave_sequence, sizeof leave_sequence - 1);
     screen_taken = 0;
   }
+  release_stderr();
   if (termios_saved) {
     tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved_termios);
     termios_saved = 0;
@@ -62,7 +104,8 @@ void on_resize(int) { resized = 1; }
 // Async-signal-safe: takes the screen and raw mode again, as after open.
 void take_terminal() {
   if (have_raw && tcsetattr(STDIN_FILENO, TCSAFLUSH, &raw_termios) == 0) termios_saved = 1;
-  write_all(enter_sequence, sizeof enter_sequence - 1);
+  write_all(STDOUT_FILENO, enter_sequence, sizeof enter_sequence - 1);
+  hold_stderr();
   screen_taken = 1;
   resized = 1;
 }
@@ -110,64 +153,17 @@ TerminalFrame::Size terminal_size() {
   return {ws.ws_col, ws.ws_row};
 }
 
-// One key's worth of bytes from a read: an escape sequence, or one character.
-std::size_t parse_key(const unsigned char* b, std::size_t n, KeyQueue& keys) {
-  namespace k = keycode;
-  if (b[0] != 0x1b || n == 1) {
-    const int c = b[0] == '\n' || b[0] == '\r' ? k::enter : b[0] == 0x7f ? k::backspace : b[0];
-    keys.push(c);
-    return 1;
-  }
-  if (b[1] != '[' && b[1] != 'O') {
-    keys.push(k::esc);
-    return 1;
-  }
-  std::size_t i = 2;
-  int number = 0;
-  while (i < n && b[i] >= '0' && b[i] <= '9') number = number * 10 + (b[i++] - '0');
-  while (i < n && b[i] == ';') ++i;  // modifiers are ignored
-  while (i < n && b[i] >= '0' && b[i] <= '9') ++i;
-  if (i >= n) return n;
-  const unsigned char final_byte = b[i];
-  int scan = 0;
-  switch (final_byte) {
-    case 'A': scan = k::up; break;
-    case 'B': scan = k::down; break;
-    case 'C': scan = k::right; break;
-    case 'D': scan = k::left; break;
-    case 'H': scan = k::home; break;
-    case 'F': scan = k::end; break;
-    case 'P': case 'Q': case 'R': case 'S': scan = k::f1 + (final_byte - 'P'); break;
-    case '~':
-      switch (number) {
-        case 1: case 7: scan = k::home; break;
-        case 2: scan = k::insert; break;
-        case 3: scan = k::del; break;
-        case 4: case 8: scan = k::end; break;
-        case 5: scan = k::page_up; break;
-        case 6: scan = k::page_down; break;
-        case 15: scan = k::f1 + 4; break;
-        case 17: case 18: case 19: case 20: case 21: scan = k::f1 + 5 + (number - 17); break;
-        default: break;
-      }
-      break;
-    default: break;
-  }
-  if (scan != 0) {
-    keys.push(0);
-    keys.push(scan);
-  }
-  return i + 1;
-}
-
 class Terminal final : public Backend {
  public:
+  explicit Terminal(ColourDepth depth) : frame_(depth) {}
+
   bool open(std::string* error) {
     if (!isatty(STDOUT_FILENO)) {
       if (error) *error = "standard output is not a terminal";
       return false;
     }
     install_handlers();
+    prepare_stderr_hold(reported_warnings());
     if (isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &saved_termios) == 0) {
       termios raw = saved_termios;
       raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | IEXTEN);  // ISIG stays: Ctrl-C
@@ -189,7 +185,7 @@ class Terminal final : public Backend {
     if (resized) frame_.invalidate();  // resized, or the terminal was away: send it all
     resized = 0;
     frame_.encode(screen, terminal_size(), out_);
-    write_all(out_.data(), out_.size());
+    write_all(STDOUT_FILENO, out_.data(), out_.size());
   }
 
   void pump(KeyQueue& keys, int timeout_ms) override {
@@ -197,22 +193,16 @@ class Terminal final : public Backend {
       keys.end();
       return;
     }
-    pollfd fd{STDIN_FILENO, POLLIN, 0};
-    const int ready = poll(&fd, 1, timeout_ms);
-    if (ready < 0 && errno == EINTR) {
-      if (resized && last_ != nullptr) present(*last_);
-      return;
+    switch (input_.read(keys, timeout_ms)) {
+      case KeyReader::Result::interrupted:
+        if (resized && last_ != nullptr) present(*last_);
+        break;
+      case KeyReader::Result::ended:
+        ended_ = true;
+        break;
+      case KeyReader::Result::read:
+        break;
     }
-    if (ready <= 0) return;
-    unsigned char buf[64];
-    const ssize_t n = read(STDIN_FILENO, buf, sizeof buf);
-    if (n == 0 || (n < 0 && errno != EINTR && errno != EAGAIN)) {
-      ended_ = true;
-      keys.end();
-      return;
-    }
-    for (std::size_t i = 0; n > 0 && i < static_cast<std::size_t>(n);)
-      i += parse_key(buf + i, static_cast<std::size_t>(n) - i, keys);
   }
 
   void close() override {
@@ -223,6 +213,7 @@ class Terminal final : public Backend {
 
  private:
   TerminalFrame frame_;
+  KeyReader input_{STDIN_FILENO};
   std::string out_;
   const Screen* last_ = nullptr;
   bool ended_ = false;
@@ -230,10 +221,18 @@ class Terminal final : public Backend {
 
 }  // namespace
 
-bool terminal_available() { return isatty(STDOUT_FILENO) != 0; }
+// TERM unset or dumb: a terminal that cannot move its cursor or show colour.
+bool terminal_available(const Settings& settings) {
+  return isatty(STDOUT_FILENO) != 0 && guess_colour_depth(settings.term, settings.colorterm);
+}
 
-std::unique_ptr<Backend> open_terminal(const char*, std::string* error) {
-  auto t = std::make_unique<Terminal>();
+std::unique_ptr<Backend> open_terminal(const char*, const Settings& settings, std::string* error) {
+  const auto guessed = guess_colour_depth(settings.term, settings.colorterm);
+  if (!guessed) {
+    if (error) *error = "TERM is unset or dumb, so the terminal cannot show a picture";
+    return nullptr;
+  }
+  auto t = std::make_unique<Terminal>(settings.colours.value_or(*guessed));
   if (!t->open(error)) return nullptr;
   return t;
 }

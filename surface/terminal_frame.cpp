@@ -1,19 +1,57 @@
 // Scaling by salient colour (a box shows its most frequent non-background index, so thin
-// lines and single dots survive) and the escape-code encoding of changed cells.
+// lines and single dots survive), the escape-code encoding of changed cells, and the nearest
+// colour at each terminal depth.
 #include "surface/terminal_frame.h"
 
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 
 namespace wirekit::surface {
 namespace {
 
-void append_colour(std::string& out, bool foreground, Rgb8 c) {
-  char buf[24];
-  const int n = std::snprintf(buf, sizeof buf, "\x1b[%d;2;%d;%d;%dm", foreground ? 38 : 48, c.r,
-                              c.g, c.b);
-  out.append(buf, static_cast<std::size_t>(n));
+int distance(Rgb8 a, int r, int g, int b) {
+  return (a.r - r) * (a.r - r) + (a.g - g) * (a.g - g) + (a.b - b) * (a.b - b);
+}
+
+// The 256-colour index nearest to `c`: the 6x6x6 cube (16-231) or the grey ramp (232-255).
+int nearest_256(Rgb8 c) {
+  static constexpr int levels[6] = {0, 95, 135, 175, 215, 255};
+  auto nearest_level = [](int v) {
+    int best = 0;
+    for (int i = 1; i < 6; ++i)
+      if (std::abs(levels[i] - v) < std::abs(levels[best] - v)) best = i;
+    return best;
+  };
+  const int r = nearest_level(c.r), g = nearest_level(c.g), b = nearest_level(c.b);
+  const int cube = 16 + 36 * r + 6 * g + b;
+  const int cube_distance = distance(c, levels[r], levels[g], levels[b]);
+  // Grey i (0-23) is 8 + 10 i in every channel.
+  const int mean = (c.r + c.g + c.b) / 3;
+  const int grey = std::clamp((mean - 8 + 5) / 10, 0, 23);
+  const int grey_level = 8 + 10 * grey;
+  return distance(c, grey_level, grey_level, grey_level) < cube_distance ? 232 + grey : cube;
+}
+
+// The ANSI colour (0-7 normal, 8-15 bright) nearest to `c`, taking them as the VGA shows them.
+int nearest_16(Rgb8 c) {
+  static constexpr Rgb8 ansi[16] = {
+      {0, 0, 0},       {170, 0, 0},    {0, 170, 0},    {170, 85, 0},
+      {0, 0, 170},     {170, 0, 170},  {0, 170, 170},  {170, 170, 170},
+      {85, 85, 85},    {255, 85, 85},  {85, 255, 85},  {255, 255, 85},
+      {85, 85, 255},   {255, 85, 255}, {85, 255, 255}, {255, 255, 255}};
+  int best = 0;
+  for (int i = 1; i < 16; ++i)
+    if (distance(c, ansi[i].r, ansi[i].g, ansi[i].b) < distance(c, ansi[best].r, ansi[best].g, ansi[best].b))
+      best = i;
+  return best;
+}
+
+void append_colour(std::string& out, ColourDepth depth, bool foreground, Rgb8 c) {
+  out += "\x1b[";
+  out += TerminalFrame::colour_code(depth, foreground, c);
+  out += 'm';
 }
 
 void move_to(std::string& out, int row, int col) {
@@ -23,6 +61,25 @@ void move_to(std::string& out, int row, int col) {
 }
 
 }  // namespace
+
+std::string TerminalFrame::colour_code(ColourDepth depth, bool foreground, Rgb8 c) {
+  char buf[24];
+  int n = 0;
+  switch (depth) {
+    case ColourDepth::true_colour:
+      n = std::snprintf(buf, sizeof buf, "%d;2;%d;%d;%d", foreground ? 38 : 48, c.r, c.g, c.b);
+      break;
+    case ColourDepth::indexed_256:
+      n = std::snprintf(buf, sizeof buf, "%d;5;%d", foreground ? 38 : 48, nearest_256(c));
+      break;
+    case ColourDepth::ansi_16: {
+      const int i = nearest_16(c);
+      n = std::snprintf(buf, sizeof buf, "%d", (foreground ? 30 : 40) + (i < 8 ? i : 60 + i - 8));
+      break;
+    }
+  }
+  return std::string(buf, static_cast<std::size_t>(n));
+}
 
 TerminalFrame::Size TerminalFrame::picture_size(Size t) {
   const int avail_w = std::max(1, t.cols), avail_h = std::max(2, t.rows * 2);
@@ -99,7 +156,7 @@ void TerminalFrame::encode(const Screen& screen, Size terminal, std::string& out
       if (!cursor_ok) move_to(out, row0 + r, col0 + c);
       cursor_ok = true;
       if (!have_bg || !(bg == cell.bottom)) {
-        append_colour(out, false, cell.bottom);
+        append_colour(out, depth_, false, cell.bottom);
         bg = cell.bottom;
         have_bg = true;
       }
@@ -108,7 +165,7 @@ void TerminalFrame::encode(const Screen& screen, Size terminal, std::string& out
         continue;
       }
       if (!have_fg || !(fg == cell.top)) {
-        append_colour(out, true, cell.top);
+        append_colour(out, depth_, true, cell.top);
         fg = cell.top;
         have_fg = true;
       }

@@ -1,11 +1,13 @@
-// Encoding of the screen for a terminal: 24-bit colour escape codes and upper-half-block
-// characters, two pixels a cell, scaled down to fit and sent as changes to the last frame.
+// Encoding of the screen for a terminal: colour escape codes (24-bit, 256 or 16 colours) and
+// upper-half-block characters, two pixels a cell, scaled down to fit and sent as changes to the
+// last frame.
 #pragma once
 
 #include <string>
 #include <vector>
 
 #include "surface/screen.h"
+#include "surface/settings.h"
 
 namespace wirekit::surface {
 
@@ -15,6 +17,8 @@ class TerminalFrame {
     int cols, rows;
   };
 
+  explicit TerminalFrame(ColourDepth depth = ColourDepth::true_colour) : depth_(depth) {}
+
   // Appends to `out` what turns the terminal's last frame into this screen at this size;
   // a new size (or the first frame) clears the terminal and sends every cell.
   void encode(const Screen& screen, Size terminal, std::string& out);
@@ -23,6 +27,10 @@ class TerminalFrame {
 
   // Pixels of the scaled picture: at most 640x480, at most cols x 2*rows, aspect kept.
   static Size picture_size(Size terminal);
+  // The SGR parameters that show `c` as a foreground (38;...) or background (48;...) colour at
+  // `depth`: the colour itself, the nearest of the 256-colour cube and grey ramp, or the
+  // nearest of the 16 ANSI colours.
+  static std::string colour_code(ColourDepth depth, bool foreground, Rgb8 c);
 
  private:
   struct Cell {
@@ -31,6 +39,7 @@ class TerminalFrame {
   };
   void sample(const Screen& screen, Size picture);
 
+  ColourDepth depth_;
   Size terminal_{0, 0};
   std::vector<Cell> cells_;  // last frame sent, picture cols x picture rows / 2
   std::vector<std::uint8_t> scaled_;  // palette index of each scaled pixel

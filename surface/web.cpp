@@ -127,8 +127,10 @@ class Web final : public Backend {
 
 }  // namespace
 
-bool web_available() { return true; }
+bool web_available(const Settings&) { return true; }
 
-std::unique_ptr<Backend> open_web(const char*, std::string*) { return std::make_unique<Web>(); }
+std::unique_ptr<Backend> open_web(const char*, const Settings&, std::string*) {
+  return std::make_unique<Web>();
+}
 
 }  // namespace wirekit::surface

@@ -1,45 +1,20 @@
 // The window backend on SDL2: the 640x480 screen scaled to the window (integer factors when it
-// fits, aspect kept, letterboxed), keys from the keyboard, and closing the window as Esc.
+// fits, aspect kept, letterboxed), keys from the keyboard, the pointer as the mouse, and closing
+// the window as Esc. The arithmetic lives in window_layout, the key table in window_keys.
 #include <SDL.h>
 
 #include <algorithm>
-#include <cmath>
-#include <cstdlib>
 #include <vector>
 
 #include "surface/backend.h"
-#include "surface/screen.h"
-#include "surface/keys.h"
 #include "surface/mouse.h"
+#include "surface/screen.h"
 #include "surface/tone.h"
+#include "surface/window_keys.h"
+#include "surface/window_layout.h"
 
 namespace wirekit::surface {
 namespace {
-
-// The console codes of a key that SDL_TEXTINPUT does not deliver; none for the others.
-std::vector<int> console_codes(SDL_Keycode sym, Uint16 mod) {
-  namespace k = keycode;
-  switch (sym) {
-    case SDLK_ESCAPE: return {k::esc};
-    case SDLK_RETURN: case SDLK_KP_ENTER: return {k::enter};
-    case SDLK_BACKSPACE: return {k::backspace};
-    case SDLK_TAB: return {k::tab};
-    case SDLK_UP: return {0, k::up};
-    case SDLK_DOWN: return {0, k::down};
-    case SDLK_LEFT: return {0, k::left};
-    case SDLK_RIGHT: return {0, k::right};
-    case SDLK_HOME: return {0, k::home};
-    case SDLK_END: return {0, k::end};
-    case SDLK_PAGEUP: return {0, k::page_up};
-    case SDLK_PAGEDOWN: return {0, k::page_down};
-    case SDLK_INSERT: return {0, k::insert};
-    case SDLK_DELETE: return {0, k::del};
-    default: break;
-  }
-  if (sym >= SDLK_F1 && sym <= SDLK_F10) return {0, k::f1 + (sym - SDLK_F1)};
-  if ((mod & KMOD_CTRL) != 0 && sym >= SDLK_a && sym <= SDLK_z) return {sym - SDLK_a + 1};
-  return {};
-}
 
 // The driver's number of an SDL button (0 left, 1 right, 2 middle), -1 for the others.
 int driver_button(Uint8 button) {
@@ -61,9 +36,17 @@ int default_factor() {
 
 class Window final : public Backend {
  public:
-  bool open(const char* title, std::string* error) {
+  bool open(const char* title, const Settings& settings, std::string* error) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail(error);
     video_ = true;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver == nullptr || !counts_as_display(driver, settings.sdl_videodriver)) {
+      if (error)
+        *error = std::string("no display: SDL found only its ") + (driver ? driver : "no") +
+                 " video driver, whose window nobody sees";
+      close();
+      return false;
+    }
     const int f = default_factor();
     // Hidden until the renderer exists: an OpenGL renderer makes SDL destroy and re-create the
     // window, which would otherwise appear, vanish and appear again under a new id.
@@ -90,11 +73,18 @@ class Window final : public Backend {
 
   ~Window() override { close(); }
 
+  // The program's frame with the driver's cursor over it. The mouse cursor moves only here, so
+  // pointer motion is shown at the pacer's frame rate however fast the events come.
   void present(const Screen& screen) override {
     if (window_ == nullptr || closed_) return;
-    last_ = &screen;
     screen.resolve_rgba(frame_);
-    show_cursor();
+    const MouseDriver& mouse = mouse_driver();
+    shown_ = frame_;
+    mouse.draw_cursor(screen, shown_, 4);
+    SDL_ShowCursor(mouse.visible() ? SDL_DISABLE : SDL_ENABLE);
+    follow_program_moves();
+    SDL_UpdateTexture(texture_, nullptr, shown_.data(), Screen::width * 4);
+    show();
   }
 
   bool has_mouse() const override { return true; }
@@ -136,56 +126,45 @@ class Window final : public Backend {
     return false;
   }
 
-  // The largest rectangle of the right aspect in the renderer's pixels: integer factors when
-  // the window holds at least one whole screen, a fractional one below that.
-  SDL_Rect picture_rect() const {
-    int w = 0, h = 0;
-    SDL_GetRendererOutputSize(renderer_, &w, &h);
-    double scale = std::min(double(w) / Screen::width, double(h) / Screen::height);
-    if (scale >= 1) scale = static_cast<int>(scale);
-    const int dw = std::max(1, static_cast<int>(Screen::width * scale));
-    const int dh = std::max(1, static_cast<int>(Screen::height * scale));
-    return {(w - dw) / 2, (h - dh) / 2, dw, dh};
+  WindowSize size() const {
+    WindowSize s{0, 0, 0, 0};
+    SDL_GetWindowSize(window_, &s.points_w, &s.points_h);
+    SDL_GetRendererOutputSize(renderer_, &s.pixels_w, &s.pixels_h);
+    return s;
   }
 
-  // Window coordinates (points) per renderer pixel, for HiDPI displays.
-  double points_per_pixel() const {
-    int ww = 0, wh = 0, rw = 0, rh = 0;
-    SDL_GetWindowSize(window_, &ww, &wh);
-    SDL_GetRendererOutputSize(renderer_, &rw, &rh);
-    return rw > 0 ? double(ww) / rw : 1.0;
-  }
-
-  // The program's frame with the driver's cursor over it; the system pointer is hidden while
-  // the driver's cursor shows, and follows the program's moves of it.
-  void show_cursor() {
+  // A move of the driver's cursor by the program takes the system pointer along.
+  void follow_program_moves() {
     const MouseDriver& mouse = mouse_driver();
-    shown_ = frame_;
-    if (last_ != nullptr) mouse.draw_cursor(*last_, shown_, 4);
-    SDL_ShowCursor(mouse.visible() ? SDL_DISABLE : SDL_ENABLE);
-    if (mouse.present() && mouse.program_moves() != program_moves_) {
-      program_moves_ = mouse.program_moves();
-      const SDL_Rect r = picture_rect();
-      const double k = points_per_pixel();
-      SDL_WarpMouseInWindow(window_, int((r.x + (mouse.x() + 0.5) * r.w / Screen::width) * k),
-                            int((r.y + (mouse.y() + 0.5) * r.h / Screen::height) * k));
-    }
-    SDL_UpdateTexture(texture_, nullptr, shown_.data(), Screen::width * 4);
-    show();
+    if (!mouse.present() || mouse.program_moves() == program_moves_) return;
+    program_moves_ = mouse.program_moves();
+    const WindowSize s = size();
+    const Point target = point_over(s, {mouse.x(), mouse.y()});
+    warp_echo_.warped(target, s.points_w, s.points_h);
+    SDL_WarpMouseInWindow(window_, target.x, target.y);
   }
 
-  void pointer_moved(int wx, int wy) {
-    const SDL_Rect r = picture_rect();
-    const double k = points_per_pixel();
-    const double px = wx / k, py = wy / k;
-    const int x = static_cast<int>(std::floor((px - r.x) * Screen::width / r.w));
-    const int y = static_cast<int>(std::floor((py - r.y) * Screen::height / r.h));
-    mouse_driver().pointer_moved(x, y);
-    show_cursor();
+  // Every mouse event of the window: motion moves the driver's pointer (not the program's own
+  // warps), buttons are pressed where the pointer is; the picture follows at the next present.
+  void handle_mouse(const SDL_Event& e) {
+    if (e.type == SDL_MOUSEMOTION) {
+      pointer_at({e.motion.x, e.motion.y});
+    } else if (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP) {
+      pointer_at({e.button.x, e.button.y});
+      mouse_driver().button_changed(driver_button(e.button.button),
+                                    e.type == SDL_MOUSEBUTTONDOWN);
+    }
+  }
+
+  void pointer_at(Point pointer) {
+    if (warp_echo_.is_echo(pointer)) return;
+    const Point pixel = pixel_at(size(), pointer);
+    mouse_driver().pointer_moved(pixel.x, pixel.y);
   }
 
   void show() {
-    const SDL_Rect dst = picture_rect();
+    const Rect r = picture_rect(size().pixels_w, size().pixels_h);
+    const SDL_Rect dst{r.x, r.y, r.w, r.h};
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
     SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
@@ -198,7 +177,9 @@ class Window final : public Backend {
       closed_ = true;
       SDL_HideWindow(window_);
       keys.end();
-    } else if (e.type == SDL_WINDOWEVENT && !closed_) {
+    } else if (closed_) {
+      return;
+    } else if (e.type == SDL_WINDOWEVENT) {
       show();  // exposed or resized: the last frame again, at the new scale
     } else if (e.type == SDL_TEXTINPUT) {
       for (const char* c = e.text.text; *c != '\0'; ++c) {
@@ -206,13 +187,10 @@ class Window final : public Backend {
         if (byte < 0x80) keys.push(byte);  // the console keyboard has no other characters
       }
     } else if (e.type == SDL_KEYDOWN) {
-      for (int code : console_codes(e.key.keysym.sym, e.key.keysym.mod)) keys.push(code);
-    } else if (e.type == SDL_MOUSEMOTION && !closed_) {
-      pointer_moved(e.motion.x, e.motion.y);
-    } else if ((e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP) && !closed_) {
-      pointer_moved(e.button.x, e.button.y);  // pressed where it is now
-      mouse_driver().button_changed(driver_button(e.button.button),
-                                    e.type == SDL_MOUSEBUTTONDOWN);
+      const ConsoleCodes c = console_codes(e.key.keysym.sym, e.key.keysym.mod);
+      for (int i = 0; i < c.size; ++i) keys.push(c.codes[static_cast<std::size_t>(i)]);
+    } else {
+      handle_mouse(e);
     }
   }
 
@@ -221,23 +199,24 @@ class Window final : public Backend {
   SDL_Texture* texture_ = nullptr;
   std::vector<std::uint8_t> frame_;   // the program's pixels, resolved
   std::vector<std::uint8_t> shown_;   // with the mouse cursor over them
-  const Screen* last_ = nullptr;
   Speaker speaker_;
   std::uint64_t program_moves_ = 0;
+  WarpEcho warp_echo_;
   bool video_ = false;
   bool closed_ = false;
 };
 
 }  // namespace
 
-bool window_available() {
-  return std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr ||
-         std::getenv("SDL_VIDEODRIVER") != nullptr;
+bool window_available(const Settings& settings) {
+  return !settings.display.empty() || !settings.wayland_display.empty() ||
+         !settings.sdl_videodriver.empty();
 }
 
-std::unique_ptr<Backend> open_window(const char* title, std::string* error) {
+std::unique_ptr<Backend> open_window(const char* title, const Settings& settings,
+                                     std::string* error) {
   auto w = std::make_unique<Window>();
-  if (!w->open(title, error)) return nullptr;
+  if (!w->open(title, settings, error)) return nullptr;
   return w;
 }
 

@@ -1,4 +1,5 @@
-// The WIREKIT_KEYS script: counts of idle kbhit calls, keys, and Esc once it is used up.
+// The WIREKIT_KEYS script: counts of idle kbhit calls, keys by character or name (extended keys
+// as 0 and their scan code), bad items, and Esc once it is used up.
 #include <gtest/gtest.h>
 
 #include "surface/keyscript.h"
@@ -29,21 +30,37 @@ TEST(KeyScript, KeysWaitUntilTakenAndGetchPassesOverCounts) {
   EXPECT_EQ(k.getch(), 27);
 }
 
-TEST(KeyScript, EmptyItemsZeroCountsAndBadItemsAreSkipped) {
+TEST(KeyScript, NamedKeysInAnyCaseGiveTheirConsoleCodes) {
+  struct Case { const char* item; std::vector<int> codes; };
+  const Case cases[] = {
+      {"esc", {27}},      {"ESC", {27}},      {"Enter", {13}},    {"SPACE", {32}},
+      {"tab", {9}},       {"backspace", {8}}, {"up", {0, 72}},    {"DOWN", {0, 80}},
+      {"left", {0, 75}},  {"right", {0, 77}}, {"home", {0, 71}},  {"end", {0, 79}},
+      {"pgup", {0, 73}},  {"PgDn", {0, 81}},  {"ins", {0, 82}},   {"del", {0, 83}},
+      {"f1", {0, 59}},    {"F5", {0, 63}},    {"f10", {0, 68}},   {"f11", {0, 133}},
+      {"f12", {0, 134}},  {"A", {'A'}},       {"a", {'a'}},       {",", {}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> problems;
+    KeyScript k(c.item, &problems);
+    EXPECT_TRUE(problems.empty()) << c.item;
+    for (int code : c.codes) {
+      EXPECT_TRUE(k.kbhit()) << c.item;  // the second code waits as the first did
+      EXPECT_EQ(k.getch(), code) << c.item;
+    }
+    EXPECT_EQ(k.getch(), 27) << c.item << ": no more codes than the key's";
+  }
+}
+
+TEST(KeyScript, BadItemsAreReportedAsWrittenAndSkipped) {
   std::vector<std::string> problems;
-  KeyScript k(",,0,bogus,1,,x,", &problems);
+  KeyScript k(",,0,bogus,1,,x,f0,f13,F01,99999999999999999999999,18446744073709551615,", &problems);
   EXPECT_FALSE(k.kbhit());
   EXPECT_TRUE(k.kbhit());
   EXPECT_EQ(k.getch(), 'x');
-  EXPECT_EQ(k.getch(), 27);
-  ASSERT_EQ(problems.size(), 1u);
-  EXPECT_EQ(problems[0], "bogus");
-}
-
-TEST(KeyScript, HugeCountsDoNotOverflow) {
-  KeyScript k("99999999999999999999999");
-  for (int i = 0; i < 1000; ++i) ASSERT_FALSE(k.kbhit());
-  EXPECT_EQ(k.getch(), 27);
+  EXPECT_FALSE(k.kbhit());  // the largest count there is: still a count
+  EXPECT_EQ(problems, (std::vector<std::string>{"bogus", "f0", "f13", "F01",
+                                                 "99999999999999999999999"}));
 }
 
 TEST(KeyScript, EmptyScriptHasEscWaiting) {

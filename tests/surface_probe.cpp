@@ -3,12 +3,16 @@
 // (a failed assertion), "exit" (std::exit without closegraph), "return" (returns from main
 // without closegraph). With WIREKIT_PROBE_PIDFILE set it first writes its process id there.
 // "mouse" and "buttons" report the mouse, "delay" times a delay, "sound" beeps, "frames"
-// writes snapshots until it is killed, "unprivileged" runs as "key" without root's rights.
+// writes snapshots until it is killed, "unprivileged" runs as "key" without root's rights,
+// "site" obeys mouse commands from standard input, "keys" reports the codes of keys.
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iostream>
+#include <sstream>
+#include <string>
 
 #include <unistd.h>
 
@@ -102,6 +106,42 @@ int main(int argc, char** argv) {
       usleep(10000);
     }
     closegraph();
+    return 0;
+  }
+  if (std::strcmp(how, "site") == 0) {
+    // One command a line: "vbound" (rows 0 to 500), "site X Y" (the program moves the cursor) or
+    // "poll" (a few kbhit calls, which bring in the window's events); each is answered with
+    // the driver's position. Ends at the end of standard input.
+    wirekit::initmouse();
+    wirekit::showsite();
+    for (std::string line; std::getline(std::cin, line);) {
+      std::istringstream in(line);
+      std::string command;
+      int a = 0, b = 0;
+      in >> command >> a >> b;
+      if (command == "vbound") {
+        wirekit::SetVerBound();  // 0 to 500, past the screen's last row
+      } else if (command == "site") {
+        wirekit::setsite(std::uint16_t(a), std::uint16_t(b));
+      }
+      for (int i = 0; i < 10; ++i) {
+        kbhit();
+        usleep(10000);
+      }
+      const auto& m = wirekit::surface::mouse_driver();
+      std::printf("at %d %d\n", m.x(), m.y());
+      std::fflush(stdout);
+    }
+    closegraph();
+    return 0;
+  }
+  if (std::strcmp(how, "keys") == 0) {
+    // The codes of every key until 'q' (at most 64), printed once graphics are closed.
+    std::string codes;
+    for (int c = getch(), n = 0; c != 'q' && n < 64; c = getch(), ++n)
+      codes.append(1, ' ').append(std::to_string(c));
+    closegraph();
+    std::printf("keys%s.\n", codes.c_str());
     return 0;
   }
   if (std::strcmp(how, "buttons") == 0) {

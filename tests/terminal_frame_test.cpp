@@ -77,4 +77,49 @@ TEST(TerminalFrame, PaletteChangesAreSeenAsChanges) {
   EXPECT_NE(after.find("48;2;255;0;0m"), std::string::npos);
 }
 
+// Each depth's code for the colours a VGA shows: the colour itself, the nearest entry of the
+// 256-colour cube or grey ramp, or the nearest of the 16 ANSI colours.
+TEST(TerminalFrame, ColoursAreSentInTheTerminalsDepth) {
+  using wirekit::surface::ColourDepth;
+  using wirekit::surface::Rgb8;
+  struct Case { Rgb8 c; const char* rgb; const char* i256; const char* ansi; };
+  const Case cases[] = {
+      {{0, 0, 0}, "38;2;0;0;0", "38;5;16", "30"},
+      {{170, 0, 0}, "38;2;170;0;0", "38;5;124", "31"},
+      {{0, 170, 0}, "38;2;0;170;0", "38;5;34", "32"},
+      {{170, 85, 0}, "38;2;170;85;0", "38;5;130", "33"},
+      {{0, 0, 170}, "38;2;0;0;170", "38;5;19", "34"},
+      {{170, 170, 170}, "38;2;170;170;170", "38;5;248", "37"},
+      {{85, 85, 85}, "38;2;85;85;85", "38;5;240", "90"},
+      {{255, 255, 85}, "38;2;255;255;85", "38;5;227", "93"},
+      {{255, 255, 255}, "38;2;255;255;255", "38;5;231", "97"},
+      {{128, 128, 128}, "38;2;128;128;128", "38;5;244", "37"},
+      {{0, 32, 0}, "38;2;0;32;0", "38;5;232", "30"},  // palramp's dim green: nearest grey
+      {{255, 0, 0}, "38;2;255;0;0", "38;5;196", "31"},
+  };
+  for (const Case& c : cases) {
+    const auto code = [&](ColourDepth d) { return TerminalFrame::colour_code(d, true, c.c); };
+    EXPECT_EQ(code(ColourDepth::true_colour), c.rgb);
+    EXPECT_EQ(code(ColourDepth::indexed_256), c.i256) << c.rgb;
+    EXPECT_EQ(code(ColourDepth::ansi_16), c.ansi) << c.rgb;
+  }
+  EXPECT_EQ(TerminalFrame::colour_code(ColourDepth::ansi_16, false, {255, 255, 255}), "107");
+  EXPECT_EQ(TerminalFrame::colour_code(ColourDepth::ansi_16, false, {170, 0, 0}), "41");
+  EXPECT_EQ(TerminalFrame::colour_code(ColourDepth::indexed_256, false, {170, 0, 0}), "48;5;124");
+}
+
+TEST(TerminalFrame, AFrameAtSixteenColoursUsesOnlyTheirCodes) {
+  Screen s;
+  s.put_pixel(333, 201, 4);
+  s.set_color(14);
+  s.line(0, 400, 639, 400);
+  TerminalFrame f(wirekit::surface::ColourDepth::ansi_16);
+  std::string out;
+  f.encode(s, {80, 24}, out);
+  EXPECT_EQ(out.find(";2;"), std::string::npos);
+  EXPECT_EQ(out.find(";5;"), std::string::npos);
+  EXPECT_EQ(count(out, "\x1b[31m"), 1);  // the red dot
+  EXPECT_EQ(count(out, "\x1b[93m"), 1);  // yellow, set once along the row
+}
+
 }  // namespace

@@ -35,7 +35,7 @@ class TmuxRun {
         socket_("wirekit-" + std::to_string(getpid()) + "-" + name) {
     const std::string d = dir_.string();
     const std::string script = "trap true INT TERM; stty -g > " + d + "/before; env -u DISPLAY "
-        "-u WAYLAND_DISPLAY WIREKIT_SURFACE=terminal WIREKIT_PROBE_PIDFILE=" + d + "/pid " +
+        "-u WAYLAND_DISPLAY COLORTERM=truecolor WIREKIT_SURFACE=terminal WIREKIT_PROBE_PIDFILE=" + d + "/pid " +
         env + " " + program + "; rc=$?; stty -g > " + d + "/after; echo $rc > " + d +
         "/status.tmp; mv " + d + "/status.tmp " + d + "/status; sleep 120";
     std::ofstream(dir_ / "script.sh") << script << "\n";
@@ -167,7 +167,7 @@ TEST_F(Terminal, SuspendGivesTheTerminalBackAndResumeTakesItAgain) {
     return wirekit::test::wait_until(10, [&] { return capture().find(text) != std::string::npos; });
   };
   const std::string d = dir.string();
-  shell(tmux + " send-keys -t 0 'stty -g > " + d + "/before; env -u DISPLAY WIREKIT_SURFACE=terminal " PALRAMP_PATH "' Enter");
+  shell(tmux + " send-keys -t 0 'stty -g > " + d + "/before; env -u DISPLAY COLORTERM=truecolor WIREKIT_SURFACE=terminal " PALRAMP_PATH "' Enter");
   EXPECT_TRUE(wait_for(";2;0;32;0m"));
   shell(tmux + " send-keys -t 0 C-z");
   EXPECT_TRUE(wait_for("Stopped"));
@@ -192,6 +192,112 @@ TEST_F(Terminal, KeysArriveAsConsoleCodes) {
   run.keys("Enter");
   EXPECT_EQ(run.status(10), 0);
   EXPECT_TRUE(run.wait_for({"key 13"}, 5)) << run.capture();
+}
+
+// At full speed the drawing is still seen, not only the cleared screen of each cycle.
+TEST_F(Terminal, ClipdemoAtFullSpeedShowsItsOutline) {
+  TmuxRun run(CLIPDEMO_PATH, "WIREKIT_SPEED=max", "max");
+  EXPECT_TRUE(run.wait_for({red, yellow, magenta, cyan}, 45)) << run.capture();
+  run.keys("x");
+  EXPECT_EQ(run.status(20), 0);
+}
+
+// The colours the terminal can show: 24-bit where COLORTERM says so, 256 where TERM says so,
+// the 16 ANSI colours otherwise, and WIREKIT_COLORS over the guess. The probe's white frame
+// shows which codes came (tmux keeps them as it received them).
+TEST_F(Terminal, ColourDepthFollowsTheTerminalOrTheSetting) {
+  struct Case {
+    const char* name;
+    const char* env;
+    const char* white;    // the code the white frame arrives as
+    const char* never;    // a code of another depth, which must not appear
+  };
+  const Case cases[] = {
+      {"truecolor", "COLORTERM=truecolor TERM=xterm-256color", ";2;255;255;255m", ";5;"},
+      {"24bit", "COLORTERM=24bit TERM=xterm", ";2;255;255;255m", ";5;"},
+      {"256", "COLORTERM= TERM=xterm-256color", "38;5;231m", ";2;"},
+      {"16", "COLORTERM= TERM=xterm", "[97m", ";5;"},
+      {"set-16", "COLORTERM=truecolor WIREKIT_COLORS=16", "[97m", ";2;"},
+      {"set-256", "COLORTERM=truecolor TERM=xterm WIREKIT_COLORS=256", "38;5;231m", ";2;"},
+  };
+  for (const Case& c : cases) {
+    TmuxRun run(PROBE_PATH, c.env, std::string("depth-") + c.name);
+    EXPECT_TRUE(run.wait_for({c.white}, 20)) << c.name << "\n" << run.capture();
+    EXPECT_EQ(run.capture().find(c.never), std::string::npos) << c.name;
+    run.keys("x");
+    EXPECT_EQ(run.status(10), 0) << c.name;
+  }
+}
+
+TEST_F(Terminal, ADumbTerminalIsNoTerminalToDrawIn) {
+  {  // asked for: the graphics error, in the terminal's own words
+    TmuxRun run(CLIPDEMO_PATH, "TERM=dumb", "dumb");
+    EXPECT_TRUE(run.wait_for({"Graphics error: The terminal surface cannot open here (TERM is "
+                              "unset or dumb", "Press any key to halt:"}, 20))
+        << run.capture();
+    run.keys("x");
+    EXPECT_EQ(run.status(10), 1);
+  }
+  {  // chosen automatically: there is nothing to choose
+    TmuxRun run(CLIPDEMO_PATH, "WIREKIT_SURFACE= TERM=dumb", "dumb-auto");
+    EXPECT_TRUE(run.wait_for({"Graphics error: No display found"}, 20)) << run.capture();
+    run.keys("x");
+    EXPECT_EQ(run.status(10), 1);
+  }
+}
+
+// A DISPLAY that names no server (and a Wayland socket that is not there) leaves SDL only its
+// offscreen driver: the automatic choice moves on to the terminal. (SDL's D-Bus connection keeps
+// an allocation to the end, which the leak checker would count against the program.)
+TEST_F(Terminal, AStaleDisplayFallsThroughToTheTerminal) {
+  TmuxRun run(PROBE_PATH,
+              "WIREKIT_SURFACE= DISPLAY=:65000 WAYLAND_DISPLAY=wirekit-none "
+              "ASAN_OPTIONS=detect_leaks=0",
+              "stale");
+  EXPECT_TRUE(run.wait_for({";2;255;255;255m"}, 20)) << run.capture();
+  run.keys("x");
+  EXPECT_EQ(run.status(10), 0);
+}
+
+// Warnings, and anything else written to standard error while the picture is up, stand in the
+// shell once the program has ended.
+TEST_F(Terminal, WarningsAreSeenAfterTheTerminalIsRestored) {
+  TmuxRun run(PROBE_PATH, "WIREKIT_SPEED=fast WIREKIT_SNAPSHOT=/proc/wirekit-none", "warnings");
+  ASSERT_TRUE(run.wait_for({";2;255;255;255m"}, 20)) << run.capture();
+  run.keys("x");
+  EXPECT_EQ(run.status(10), 0);
+  EXPECT_TRUE(run.wait_for({"wirekit: WIREKIT_SPEED='fast' is not a speed",
+                            "wirekit: cannot write snapshot /proc/wirekit-none", "key 120"}, 10))
+      << run.capture();
+}
+
+// Whether the process is asleep (waiting for its input, once it has started).
+bool asleep(int pid) {
+  if (pid <= 0) return false;
+  const std::string stat = wirekit::test::read_text("/proc/" + std::to_string(pid) + "/stat");
+  const auto close = stat.rfind(')');
+  return close != std::string::npos && close + 2 < stat.size() && stat[close + 2] == 'S';
+}
+
+// The same keys give the same codes in the terminal backend and in a headless run that reads
+// the terminal as its standard input.
+TEST_F(Terminal, KeysGiveTheSameCodesInTheTerminalAndHeadless) {
+  const std::string expected =
+      "keys 0 72 0 80 0 75 0 77 0 59 0 68 0 83 0 82 0 71 0 79 0 73 0 81 13 8 9 97 27.";
+  for (const char* surface : {"terminal", "headless"}) {
+    TmuxRun run(std::string(PROBE_PATH) + " keys", std::string("WIREKIT_SURFACE=") + surface,
+                std::string("keys-") + surface);
+    if (std::string(surface) == "terminal") {
+      ASSERT_TRUE(run.wait_for({";2;255;255;255m"}, 20)) << run.capture();
+    } else {
+      ASSERT_TRUE(wirekit::test::wait_until(20, [&] { return asleep(run.pid()); }))
+          << "the probe never waited for its input";
+    }
+    // Esc then q in one read is Esc and q, as with a pause between them.
+    run.keys("Up Down Left Right F1 F10 DC IC Home End PPage NPage Enter BSpace Tab a Escape q");
+    EXPECT_EQ(run.status(10), 0) << surface;
+    EXPECT_TRUE(run.wait_for({expected.c_str()}, 5)) << surface << "\n" << run.capture();
+  }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The window backend in a real X server (Xvfb): clipdemo's dots in their colours at the
-// window's scale, seen from outside the program; closing the window; no busy waiting.
+// window's scale at any speed, seen from outside the program; closing the window; no busy
+// waiting; the program's own pointer moves; presents counted by the server as motion comes.
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -21,6 +22,7 @@
 // Last: Xlib's macros (None, Bool, Status) would clash with the headers above.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/Xdamage.h>
 
 namespace {
 
@@ -193,9 +195,12 @@ class WindowBackend : public ::testing::Test {
   Xvfb x_;
 };
 
-TEST_F(WindowBackend, ClipdemoShowsItsDotsAtTheWindowScaleAndClosingEndsIt) {
+// At an emulated speed and at full speed alike, what is drawn is seen.
+class WindowAtSpeed : public WindowBackend, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(WindowAtSpeed, ClipdemoShowsItsDotsAtTheWindowScaleAndClosingEndsIt) {
   wirekit::test::Child child(CLIPDEMO_PATH, {{"DISPLAY", x_.name()}, {"WIREKIT_SURFACE", ""},
-                                             {"WIREKIT_SPEED", "100000"}, {"WIREKIT_KEYS", ""},
+                                             {"WIREKIT_SPEED", GetParam()}, {"WIREKIT_KEYS", ""},
                                              {"ASAN_OPTIONS", no_leak_check}});
   const auto w = wait_for_window(x_.display(), "clipdemo", 20);
   ASSERT_TRUE(w) << "no clipdemo window";
@@ -219,6 +224,8 @@ TEST_F(WindowBackend, ClipdemoShowsItsDotsAtTheWindowScaleAndClosingEndsIt) {
   ask_to_close(x_.display(), *w);
   EXPECT_EQ(child.finish().status, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Speeds, WindowAtSpeed, ::testing::Values("100000", "max"));
 
 long cpu_ticks(int pid) {
   char path[64];
@@ -267,6 +274,19 @@ bool wait_output(wirekit::test::Child& child, const std::string& text, double se
                                    [&] { return child.output().find(text) != std::string::npos; });
 }
 
+// Where the system pointer is, in the window's coordinates.
+std::optional<std::pair<int, int>> pointer_in(Display* d, Window w) {
+  Window root, child;
+  int rx, ry, wx, wy;
+  unsigned mask;
+  if (!XQueryPointer(d, w, &root, &child, &rx, &ry, &wx, &wy, &mask)) return std::nullopt;
+  return std::make_pair(wx, wy);
+}
+
+bool wait_pointer(Display* d, Window w, int x, int y) {
+  return wirekit::test::wait_until(20, [&] { return pointer_in(d, w) == std::make_pair(x, y); });
+}
+
 TEST_F(WindowBackend, MouseIsPresentFollowsThePointerAndIsDrawnAtTheWindowScale) {
   wirekit::test::Child child(PROBE_PATH, {{"DISPLAY", x_.name()}, {"WIREKIT_SURFACE", "window"},
                                           {"WIREKIT_KEYS", ""}, {"ASAN_OPTIONS", no_leak_check}},
@@ -274,6 +294,8 @@ TEST_F(WindowBackend, MouseIsPresentFollowsThePointerAndIsDrawnAtTheWindowScale)
   const auto w = wait_for_window(x_.display(), "surface_probe", 20);
   ASSERT_TRUE(w);
   ASSERT_TRUE(wait_output(child, "mouse 65535\nat 100 50\n", 20)) << child.output();
+  // The program's move has taken the pointer along before the user moves it.
+  ASSERT_TRUE(wait_pointer(x_.display(), *w, 201, 101));
   // Over screen pixel (200, 300): window pixel (400, 600) at scale 2, plus one to be inside.
   XWarpPointer(x_.display(), None, *w, 0, 0, 0, 0, 2 * 200 + 1, 2 * 300 + 1);
   XFlush(x_.display());
@@ -290,6 +312,126 @@ TEST_F(WindowBackend, MouseIsPresentFollowsThePointerAndIsDrawnAtTheWindowScale)
   EXPECT_EQ(s.at(320, 240), (Rgb8{170, 0, 0}));      // the program's own dot
   ask_to_close(x_.display(), *w);
   EXPECT_EQ(child.finish().status, 0);
+}
+
+// Sends one command to the "site" probe and waits for its answer, the driver's position.
+bool answers(wirekit::test::Child& child, const std::string& command, const std::string& answer,
+             std::string& transcript) {
+  child.type(command + "\n");
+  transcript += answer + "\n";
+  return wait_output(child, transcript, 20);
+}
+
+// The program's own moves of the cursor hold, even where the system pointer cannot follow
+// exactly (past the window's edge, or at a fractional scale); the user's next move is taken.
+TEST_F(WindowBackend, ProgramsOwnCursorMovesHoldUntilTheUserMoves) {
+  wirekit::test::Child child(PROBE_PATH, {{"DISPLAY", x_.name()}, {"WIREKIT_SURFACE", "window"},
+                                          {"WIREKIT_KEYS", ""}, {"ASAN_OPTIONS", no_leak_check}},
+                             "site");
+  const auto w = wait_for_window(x_.display(), "surface_probe", 20);
+  ASSERT_TRUE(w);
+  std::string said;
+  ASSERT_TRUE(answers(child, "vbound", "at 320 240", said)) << child.output();
+  // Row 490 lies below the picture: the pointer goes past the window's bottom edge.
+  ASSERT_TRUE(answers(child, "site 100 490", "at 100 490", said)) << child.output();
+  ASSERT_TRUE(wait_pointer(x_.display(), *w, 201, 981));
+  EXPECT_TRUE(answers(child, "poll", "at 100 490", said)) << child.output();
+
+  // 500x360: the picture is 480x360 at (10, 0), 0.75 window pixels a screen pixel.
+  XResizeWindow(x_.display(), *w, 500, 360);
+  XFlush(x_.display());
+  ASSERT_TRUE(wirekit::test::wait_until(20, [&] {
+    XWindowAttributes a;
+    return XGetWindowAttributes(x_.display(), *w, &a) && a.width == 500 && a.height == 360;
+  }));
+  ASSERT_TRUE(answers(child, "poll", "at 100 490", said)) << child.output();
+  ASSERT_TRUE(answers(child, "site 402 101", "at 402 101", said)) << child.output();
+  ASSERT_TRUE(wait_pointer(x_.display(), *w, 311, 76));
+  EXPECT_TRUE(answers(child, "poll", "at 402 101", said)) << child.output();
+
+  XWarpPointer(x_.display(), None, *w, 0, 0, 0, 0, 341, 76);  // the user moves
+  XFlush(x_.display());
+  EXPECT_TRUE(answers(child, "poll", "at 441 101", said)) << child.output();
+  child.end_input();
+  EXPECT_EQ(child.finish().status, 0);
+}
+
+// A fast mouse sends hundreds of motion events a second; the window is presented with them at
+// most about 60 times a second, as the X server's damage reports show, and the cursor follows.
+TEST_F(WindowBackend, PointerMotionIsPresentedAtTheFrameRateNotPerEvent) {
+  int damage_event = 0, damage_error = 0;
+  ASSERT_TRUE(XDamageQueryExtension(x_.display(), &damage_event, &damage_error));
+  wirekit::test::Child child(PROBE_PATH, {{"DISPLAY", x_.name()}, {"WIREKIT_SURFACE", "window"},
+                                          {"WIREKIT_KEYS", ""}, {"ASAN_OPTIONS", no_leak_check}},
+                             "mouse");
+  const auto w = wait_for_window(x_.display(), "surface_probe", 20);
+  ASSERT_TRUE(w);
+  ASSERT_TRUE(wait_output(child, "at 100 50\n", 20)) << child.output();
+  ASSERT_TRUE(wait_pointer(x_.display(), *w, 201, 101));  // the program's own move is done
+
+  const Damage damage = XDamageCreate(x_.display(), *w, XDamageReportRawRectangles);
+  auto drain = [&] {
+    int presents = 0;
+    while (XPending(x_.display()) > 0) {
+      XEvent e;
+      XNextEvent(x_.display(), &e);
+      if (e.type == damage_event + XDamageNotify &&
+          reinterpret_cast<XDamageNotifyEvent*>(&e)->more == False)
+        ++presents;
+    }
+    return presents;
+  };
+  XSync(x_.display(), False);
+  drain();
+  const auto start = Clock::now();
+  int presents = 0;
+  for (int i = 0; i < 400; ++i) {  // about 500 motion events a second
+    XWarpPointer(x_.display(), None, *w, 0, 0, 0, 0, 400 + i % 200, 600);
+    XFlush(x_.display());
+    std::this_thread::sleep_for(std::chrono::microseconds(2000));
+    presents += drain();
+  }
+  ASSERT_TRUE(wait_output(child, "at 299 300\n", 20)) << "the cursor must follow the pointer";
+  const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  XSync(x_.display(), False);
+  presents += drain();
+  EXPECT_LE(presents, seconds * 60 + 6) << "presents in " << seconds << " s";
+  EXPECT_GE(presents, 2);
+  XDamageDestroy(x_.display(), damage);
+  ask_to_close(x_.display(), *w);
+  EXPECT_EQ(child.finish().status, 0);
+}
+
+// Without a display server, SDL would open its offscreen driver: a window nobody sees.
+TEST(WindowWithoutDisplay, AskedForIsAGraphicsErrorAndUnsetFallsThrough) {
+  struct Case {
+    const char* surface;
+    const char* display;
+    const char* sdl_driver;
+    int status;
+    const char* output;  // how standard output starts
+  };
+  const Case cases[] = {
+      {"window", "", "", 1, "Graphics error: The window surface cannot open here (no display"},
+      {"window", ":65000", "", 1, "Graphics error: The window surface cannot open here"},
+      {"", ":65000", "", 1, "Graphics error: No display found"},
+      {"window", "", "offscreen", 0, ""},  // asked for by name: it opens
+  };
+  for (const Case& c : cases) {
+    wirekit::test::Child child(CLIPDEMO_PATH, {{"WIREKIT_SURFACE", c.surface},
+                                               {"DISPLAY", c.display},
+                                               {"WAYLAND_DISPLAY", ""},
+                                               {"SDL_VIDEODRIVER", c.sdl_driver},
+                                               {"WIREKIT_KEYS", c.status == 0 ? "1" : ""},
+                                               {"ASAN_OPTIONS", no_leak_check}});
+    child.end_input();  // at end of file, the error path does not wait for a key
+    const auto r = child.finish(60);
+    EXPECT_EQ(r.status, c.status) << c.surface << "/" << c.display << "/" << c.sdl_driver;
+    EXPECT_EQ(r.out.rfind(c.output, 0), 0u) << r.out;
+    if (c.status == 1) {
+      EXPECT_NE(r.out.find("\nPress any key to halt:"), std::string::npos) << r.out;
+    }
+  }
 }
 
 }  // namespace

@@ -123,6 +123,11 @@ void Child::type(const std::string& keys) {
   if (write(stdin_fd_, keys.data(), keys.size()) < 0) perror("write");
 }
 
+void Child::end_input() {
+  if (stdin_fd_ >= 0) close(stdin_fd_);
+  stdin_fd_ = -1;
+}
+
 RunResult Child::finish(double seconds) {
   RunResult result;
   for (int waited_ms = 0; pid_ > 0; waited_ms += 10) {

@@ -45,6 +45,8 @@ class Child {
   // Whether the program is still running after waiting `ms` milliseconds.
   bool running_after(int ms);
   void type(const std::string& keys);
+  // Closes the program's standard input: it reads end of file.
+  void end_input();
   int pid() const { return pid_; }
   // Waits for the end (at most `seconds`, then kills it: status -1) and returns what it printed
   // and its status.

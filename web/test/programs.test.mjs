@@ -175,7 +175,7 @@ describe("settings from the query", () => {
       const { page } = await openProgram(
         session, "palramp", `speed=${encodeURIComponent(speed)}&keys=x`);
       assert.equal(await stateReached(page, "ended", "failed"), "ended", speed);
-      const warned = (await status(page)).output.includes("WIREKIT_SPEED is not a speed");
+      const warned = (await status(page)).output.includes("is not a speed");
       assert.equal(warned, !good, `speed '${speed}'`);
       await page.close();
     }

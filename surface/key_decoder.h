@@ -1,0 +1,31 @@
+// One decoder of the bytes a keyboard sends through a terminal or a pipe, for the terminal
+// backend and for standard input alike: escape sequences of arrows, navigation and function keys
+// become 0 and the console scan code, CR and LF become Enter, DEL becomes Backspace.
+#pragma once
+
+#include <cstddef>
+#include <span>
+#include <string>
+
+namespace wirekit::surface {
+
+class KeyQueue;
+
+class KeyDecoder {
+ public:
+  // How long the rest of an escape sequence may take to arrive before a lone Esc is Esc.
+  static constexpr int sequence_wait_ms = 50;
+
+  // Decodes `bytes` after any kept from before, pushing every whole key; an escape sequence cut
+  // off by the end of `bytes` is kept for the next call.
+  void feed(std::span<const unsigned char> bytes, KeyQueue& keys);
+  // Whether the start of an escape sequence waits for the rest.
+  bool pending() const { return !held_.empty(); }
+  // Nothing more came: what waits is taken as typed (a lone Esc is Esc).
+  void flush(KeyQueue& keys);
+
+ private:
+  std::string held_;  // the start of an unfinished escape sequence
+};
+
+}  // namespace wirekit::surface

@@ -1,0 +1,58 @@
+// The window's arithmetic, apart from SDL so that it is tested without a display: where the
+// 640x480 screen sits in the window (whole factors when they fit, letterboxed), HiDPI, the
+// mapping between pointer positions and screen pixels, telling the program's own pointer moves
+// from the user's, and which video drivers count as a display.
+#pragma once
+
+#include <string_view>
+
+namespace wirekit::surface {
+
+struct Rect {
+  int x, y, w, h;
+  friend bool operator==(const Rect&, const Rect&) = default;
+};
+
+struct Point {
+  int x, y;
+  friend bool operator==(const Point&, const Point&) = default;
+};
+
+// A window: its size in points (what pointer events use) and its drawable's size in pixels
+// (larger on HiDPI screens).
+struct WindowSize {
+  int points_w, points_h;
+  int pixels_w, pixels_h;
+};
+
+// The largest rectangle of the screen's aspect in the drawable's pixels: an integer factor when
+// the drawable holds at least one whole screen, a fraction below that; centred.
+Rect picture_rect(int pixels_w, int pixels_h);
+// The screen pixel under a pointer at (x, y) in window points; outside the picture it lies
+// off the screen (negative or past 639/479).
+Point pixel_at(const WindowSize& window, Point pointer);
+// The window point over the centre of screen pixel (x, y), where a program's move puts the
+// pointer; pixels off the picture give points off the window.
+Point point_over(const WindowSize& window, Point pixel);
+
+// The program moves the pointer by warping it, and the warp comes back as a motion event like
+// a user's. Such an echo is ignored, so the program's position holds until the user moves.
+class WarpEcho {
+ public:
+  // A warp to `target` in a window of `points_w` x `points_h`: its echo arrives clamped to the
+  // window, as the video layer clamps motion.
+  void warped(Point target, int points_w, int points_h);
+  // Whether motion to `pointer` is the echo of the last warp; motion anywhere else is the
+  // user's, and ends the wait for the echo.
+  bool is_echo(Point pointer);
+
+ private:
+  bool waiting_ = false;
+  Point expected_{0, 0};
+};
+
+// SDL falls back to its offscreen or dummy driver when no display opens: a window nobody sees.
+// Those count as a display only when SDL_VIDEODRIVER (a comma-separated list) names them.
+bool counts_as_display(std::string_view driver, std::string_view sdl_videodriver);
+
+}  // namespace wirekit::surface

@@ -1,0 +1,154 @@
+// The window's arithmetic and key table, without a display: the letterbox at whole and
+// fractional scales and on HiDPI screens, pointer and pixel mapping, the echo of the program's
+// own pointer moves, which SDL drivers count as a display, and that every path a key can take
+// (window, terminal or standard input, script) gives the same console codes.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "surface/backend.h"
+#include "surface/key_decoder.h"
+#include "surface/keyscript.h"
+#include "surface/window_keys.h"
+#include "surface/window_layout.h"
+
+namespace {
+
+using namespace wirekit::surface;
+
+TEST(WindowLayout, PictureTakesTheLargestWholeFactorOrAFractionBelowOne) {
+  struct Case { int w, h; Rect r; };
+  const Case cases[] = {
+      {640, 480, {0, 0, 640, 480}},      {1280, 960, {0, 0, 1280, 960}},
+      {1600, 1200, {160, 120, 1280, 960}},   {1300, 970, {10, 5, 1280, 960}},
+      {2000, 960, {360, 0, 1280, 960}},  {1000, 1000, {180, 260, 640, 480}},
+      {500, 360, {10, 0, 480, 360}},     {320, 480, {0, 120, 320, 240}},
+      {639, 479, {0, 0, 638, 479}},      {1, 1, {0, 0, 1, 1}},
+      {0, 0, {0, 0, 1, 1}},              {-5, 7, {0, 3, 1, 1}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(picture_rect(c.w, c.h), c.r) << c.w << "x" << c.h;
+}
+
+TEST(WindowLayout, PointerAndPixelMapBothWaysAtEveryScale) {
+  struct Case { WindowSize window; Point pointer, pixel; };
+  const Case cases[] = {
+      {{1280, 960, 1280, 960}, {401, 601}, {200, 300}},
+      {{1280, 960, 1280, 960}, {0, 0}, {0, 0}},
+      {{1280, 960, 1280, 960}, {1279, 959}, {639, 479}},
+      {{1300, 970, 1300, 970}, {5, 2}, {-3, -2}},       // in the letterbox: off the screen
+      {{640, 480, 1280, 960}, {200, 150}, {200, 150}},  // HiDPI: two pixels a point
+      {{500, 360, 500, 360}, {10, 0}, {0, 0}},          // a fraction: 0.75 pixels a pixel
+      {{500, 360, 500, 360}, {489, 359}, {638, 478}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(pixel_at(c.window, c.pointer), c.pixel)
+        << c.window.points_w << "x" << c.window.points_h << " at " << c.pointer.x << ","
+        << c.pointer.y;
+  }
+  // Where the window has at least a pixel for each screen pixel, a pixel's point maps back to it.
+  const WindowSize sizes[] = {{1280, 960, 1280, 960}, {1300, 970, 1300, 970},
+                              {640, 480, 1280, 960}, {700, 500, 700, 500}};
+  for (const WindowSize& w : sizes)
+    for (int y = 0; y < 480; y += 7)
+      for (int x = 0; x < 640; x += 7)
+        ASSERT_EQ(pixel_at(w, point_over(w, {x, y})), (Point{x, y})) << w.points_w << " " << x << "," << y;
+}
+
+// The echo of a warp is ignored until the user moves; a warp past the window's edge comes back
+// clamped to it.
+TEST(WindowLayout, TheEchoOfAWarpIsNotAUsersMove) {
+  WarpEcho echo;
+  EXPECT_FALSE(echo.is_echo({5, 5}));  // no warp yet
+  echo.warped({201, 981}, 1280, 960);
+  EXPECT_TRUE(echo.is_echo({201, 959}));
+  EXPECT_TRUE(echo.is_echo({201, 959}));  // repeated echoes too
+  EXPECT_FALSE(echo.is_echo({202, 959}));  // the user moved
+  EXPECT_FALSE(echo.is_echo({201, 959}));  // and back again: that is the user too
+  echo.warped({-4, 10}, 1280, 960);
+  EXPECT_TRUE(echo.is_echo({0, 10}));
+}
+
+TEST(WindowLayout, OffscreenAndDummyDriversAreADisplayOnlyWhenAskedFor) {
+  struct Case { const char* driver; const char* asked; bool display; };
+  const Case cases[] = {
+      {"x11", "", true},           {"wayland", "", true},
+      {"offscreen", "", false},    {"dummy", "", false},
+      {"offscreen", "x11", false}, {"offscreen", "offscreen", true},
+      {"dummy", "DUMMY", true},    {"dummy", "x11,dummy", true},
+      {"dummy", "dummyx", false},  {"offscreen", "x11,,wayland", false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(counts_as_display(c.driver, c.asked), c.display) << c.driver << " / " << c.asked;
+}
+
+// One key as each path sees it: the window's key symbol (or its text, for printable keys), the
+// bytes a terminal sends, the script's name, and the codes a program of the era reads.
+struct Key {
+  const char* name;
+  SDL_Keycode sym;
+  const char* text;  // what the window's text input gives, if the key is printable
+  std::string bytes;
+  const char* script;
+  std::vector<int> codes;
+};
+
+const Key keys[] = {
+    {"a", SDLK_a, "a", "a", "a", {'a'}},
+    {"Enter", SDLK_RETURN, nullptr, "\r", "enter", {13}},
+    {"Esc", SDLK_ESCAPE, nullptr, "\x1b", "esc", {27}},
+    {"Space", SDLK_SPACE, " ", " ", "space", {32}},
+    {"Tab", SDLK_TAB, nullptr, "\t", "tab", {9}},
+    {"Backspace", SDLK_BACKSPACE, nullptr, "\x7f", "backspace", {8}},
+    {"Up", SDLK_UP, nullptr, "\x1b[A", "up", {0, 72}},
+    {"Down", SDLK_DOWN, nullptr, "\x1b[B", "down", {0, 80}},
+    {"Left", SDLK_LEFT, nullptr, "\x1b[D", "left", {0, 75}},
+    {"Right", SDLK_RIGHT, nullptr, "\x1b[C", "right", {0, 77}},
+    {"Home", SDLK_HOME, nullptr, "\x1b[H", "home", {0, 71}},
+    {"End", SDLK_END, nullptr, "\x1b[F", "end", {0, 79}},
+    {"PgUp", SDLK_PAGEUP, nullptr, "\x1b[5~", "pgup", {0, 73}},
+    {"PgDn", SDLK_PAGEDOWN, nullptr, "\x1b[6~", "pgdn", {0, 81}},
+    {"Ins", SDLK_INSERT, nullptr, "\x1b[2~", "ins", {0, 82}},
+    {"Del", SDLK_DELETE, nullptr, "\x1b[3~", "del", {0, 83}},
+    {"F1", SDLK_F1, nullptr, "\x1bOP", "f1", {0, 59}},
+    {"F5", SDLK_F5, nullptr, "\x1b[15~", "f5", {0, 63}},
+    {"F10", SDLK_F10, nullptr, "\x1b[21~", "f10", {0, 68}},
+    {"F12", SDLK_F12, nullptr, "\x1b[24~", "f12", {0, 134}},
+};
+
+TEST(KeyPaths, WindowTerminalStandardInputAndScriptGiveTheSameCodes) {
+  for (const Key& k : keys) {
+    std::vector<int> window;
+    const ConsoleCodes c = console_codes(k.sym, KMOD_NONE);
+    for (int i = 0; i < c.size; ++i) window.push_back(c.codes[std::size_t(i)]);
+    if (k.text != nullptr) {
+      EXPECT_EQ(c.size, 0) << k.name << ": printable keys come as text only";
+      for (const char* t = k.text; *t; ++t) window.push_back(static_cast<unsigned char>(*t));
+    }
+    EXPECT_EQ(window, k.codes) << "window: " << k.name;
+
+    KeyDecoder decoder;  // the terminal backend and standard input share it
+    KeyQueue q;
+    decoder.feed({reinterpret_cast<const unsigned char*>(k.bytes.data()), k.bytes.size()}, q);
+    decoder.flush(q);
+    std::vector<int> terminal;
+    while (q.waiting() && !q.ended()) terminal.push_back(q.take());
+    EXPECT_EQ(terminal, k.codes) << "terminal: " << k.name;
+
+    KeyScript script(k.script);
+    std::vector<int> scripted;
+    for (std::size_t i = 0; i < k.codes.size(); ++i) scripted.push_back(script.getch());
+    EXPECT_EQ(scripted, k.codes) << "script: " << k.name;
+  }
+}
+
+TEST(KeyPaths, WindowControlAndShiftCombinations) {
+  EXPECT_EQ(console_codes(SDLK_c, KMOD_LCTRL).codes[0], 3);
+  EXPECT_EQ(console_codes(SDLK_z, KMOD_RCTRL).codes[0], 26);
+  const ConsoleCodes back_tab = console_codes(SDLK_TAB, KMOD_LSHIFT);
+  EXPECT_EQ(back_tab.size, 2);
+  EXPECT_EQ(back_tab.codes[1], 15);
+  EXPECT_EQ(console_codes(SDLK_c, KMOD_NONE).size, 0);  // comes as text
+}
+
+}  // namespace
