@@ -18,6 +18,7 @@
 
 #include "surface/screen.h"
 #include "tests/support/run.h"
+#include "tests/support/xserver.h"
 
 // Last: Xlib's macros (None, Bool, Status) would clash with the headers above.
 #include <X11/Xlib.h>
@@ -29,79 +30,10 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using wirekit::surface::Rgb8;
 
-// An X server of the test's own. Xvfb picks a free display number itself and reports it on a
-// pipe (-displayfd), so tests running side by side never share or race for a number.
-class Xvfb {
- public:
-  Xvfb() { start(); }
-  ~Xvfb() { stop(); }
-  Display* display() const { return display_; }
-  const std::string& name() const { return name_; }
-
- private:
-  void start() {
-    int fds[2];
-    if (pipe(fds) != 0) return;
-    const std::string fd = std::to_string(fds[1]);
-    pid_ = fork();
-    if (pid_ == 0) {
-      close(fds[0]);
-      const int devnull = open("/dev/null", O_WRONLY);
-      dup2(devnull, 1);
-      dup2(devnull, 2);
-      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1600x1200x24",
-             "-nolisten", "tcp", static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    close(fds[1]);
-    std::string number;
-    char c;
-    while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
-    close(fds[0]);
-    if (number.empty()) return stop();
-    name_ = ":" + number;
-    display_ = XOpenDisplay(name_.c_str());
-    if (display_ == nullptr) stop();
-  }
-  void stop() {
-    if (display_) XCloseDisplay(display_);
-    display_ = nullptr;
-    if (pid_ > 0) {
-      kill(pid_, SIGTERM);
-      waitpid(pid_, nullptr, 0);
-    }
-    pid_ = -1;
-  }
-
-  pid_t pid_ = -1;
-  std::string name_;
-  Display* display_ = nullptr;
-};
-
-std::optional<Window> find_window(Display* d, Window w, const std::string& title) {
-  char* name = nullptr;
-  if (XFetchName(d, w, &name) && name) {
-    const bool match = title == name;
-    XFree(name);
-    if (match) return w;
-  }
-  Window root, parent, *children = nullptr;
-  unsigned n = 0;
-  if (!XQueryTree(d, w, &root, &parent, &children, &n)) return std::nullopt;
-  std::optional<Window> found;
-  for (unsigned i = 0; i < n && !found; ++i) found = find_window(d, children[i], title);
-  if (children) XFree(children);
-  return found;
-}
-
-std::optional<Window> wait_for_window(Display* d, const std::string& title, double seconds) {
-  std::optional<Window> found;
-  return wirekit::test::wait_until(seconds, [&] {
-    found = find_window(d, DefaultRootWindow(d), title);
-    XWindowAttributes a;
-    return found && XGetWindowAttributes(d, *found, &a) && a.map_state == IsViewable;
-  }) ? found : std::nullopt;
-}
+using wirekit::test::ask_to_close;
+using wirekit::test::cpu_ticks;
+using wirekit::test::wait_for_window;
+using wirekit::test::Xvfb;
 
 // A screenshot of the window, read back as the 640x480 screen it shows: each screen pixel is
 // the colour of its scale x scale block, and `uniform` says whether every block was one colour.
@@ -113,8 +45,8 @@ struct Shot {
 };
 
 Shot screenshot(Display* d, Window w) {
-  XWindowAttributes a;
-  XGetWindowAttributes(d, w, &a);
+  XWindowAttributes a{};
+  if (!XGetWindowAttributes(d, w, &a)) return {};
   Shot shot;
   shot.scale = std::min(a.width / 640, a.height / 480);
   if (shot.scale < 1) return shot;
@@ -165,19 +97,6 @@ bool left_edge_done(const Shot& s) {
   return true;
 }
 
-// Asks the window to close, as a window manager does when its close button is clicked.
-void ask_to_close(Display* d, Window w) {
-  XEvent e{};
-  e.xclient.type = ClientMessage;
-  e.xclient.window = w;
-  e.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
-  e.xclient.format = 32;
-  e.xclient.data.l[0] = long(XInternAtom(d, "WM_DELETE_WINDOW", False));
-  e.xclient.data.l[1] = CurrentTime;
-  XSendEvent(d, w, False, NoEventMask, &e);
-  XFlush(d);
-}
-
 // SDL's system libraries (D-Bus, the GL stack) keep allocations to the end of the process, which
 // the leak checker would report against the program; our own code's leaks are checked by the
 // headless tests.
@@ -226,22 +145,6 @@ TEST_P(WindowAtSpeed, ClipdemoShowsItsDotsAtTheWindowScaleAndClosingEndsIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Speeds, WindowAtSpeed, ::testing::Values("100000", "max"));
-
-long cpu_ticks(int pid) {
-  char path[64];
-  std::snprintf(path, sizeof path, "/proc/%d/stat", pid);
-  const std::string s = wirekit::test::read_text(path);
-  const auto close = s.rfind(')');
-  if (close == std::string::npos) return -1;
-  std::istringstream rest(s.substr(close + 2));
-  std::string field;
-  long utime = 0, stime = 0;
-  for (int i = 3; i <= 15 && rest >> field; ++i) {
-    if (i == 14) utime = std::stol(field);
-    if (i == 15) stime = std::stol(field);
-  }
-  return utime + stime;
-}
 
 TEST_F(WindowBackend, PalrampWaitingForAKeyUsesAlmostNoCpuAndAKeyEndsIt) {
   wirekit::test::Child child(PALRAMP_PATH, {{"DISPLAY", x_.name()}, {"WIREKIT_SURFACE", "window"},

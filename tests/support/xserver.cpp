@@ -12,8 +12,16 @@
 #include "tests/support/run.h"
 
 namespace wirekit::test {
+namespace {
+
+// A window may go away between finding it and asking about it (the program ends, or SDL makes
+// its window again); the request then just fails instead of Xlib ending the test.
+int ignore_x_error(::Display*, XErrorEvent*) { return 0; }
+
+}  // namespace
 
 Xvfb::Xvfb() {
+  XSetErrorHandler(ignore_x_error);
   int fds[2];
   if (pipe(fds) != 0) return;
   const std::string fd = std::to_string(fds[1]);
