@@ -10,6 +10,7 @@
 #define WIREKIT_SURFACE_GRAPHICS_H
 
 #include "graphics_errors.h"
+#include "random.h"
 
 #ifdef __cplusplus
 extern "C" {
