@@ -12,6 +12,7 @@
 
 #include "surface/graphics_calls.h"
 #include "surface/modes.h"
+#include "surface/mouse.h"
 
 using wirekit::surface::fill_cost;
 using wirekit::surface::open_session;
@@ -91,6 +92,7 @@ void initgraph(int* graphdriver, int* graphmode, const char* /*pathtodriver*/) {
   } else if ((s.result = s.open()) == grOk) {
     wirekit::surface::set_current_mode(*mode);
     s.screen.set_mode(mode->layout, mode->xasp, mode->yasp);
+    wirekit::surface::mouse_driver().set_screen(mode->layout.width, mode->layout.height);
   }
 }
 

@@ -91,14 +91,21 @@ void MouseDriver::set_present(bool present) {
 }
 
 // What a reset restores; the buttons held down stay down, as the hand on the mouse does.
+void MouseDriver::set_screen(int width, int height) {
+  screen_w_ = std::max(1, width);
+  screen_h_ = std::max(1, height);
+  reset();
+}
+
+// The centre of the screen of the mode, the whole of it as limits, and the arrow.
 void MouseDriver::reset() {
   counter_ = -1;
-  x_ = 320;
-  y_ = 240;
+  x_ = screen_w_ / 2;
+  y_ = screen_h_ / 2;
   min_x_ = 0;
-  max_x_ = 639;
+  max_x_ = screen_w_ - 1;
   min_y_ = 0;
-  max_y_ = 479;
+  max_y_ = screen_h_ - 1;
   hot_x_ = hot_y_ = 0;
   image_ = arrow_image();
   presses_ = {};

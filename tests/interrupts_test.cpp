@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "surface/dos.h"
 #include "surface/mouse.h"
@@ -148,6 +149,68 @@ TEST_F(Int86, NullRegisterSetsAreRefused) {
   EXPECT_EQ(int86x(0x33, nullptr, nullptr, nullptr), 0);
   EXPECT_EQ(mouse_driver().x(), 320);
   segread(nullptr);
+}
+
+// Functions 3, 5, 6 and 11 read the buttons and motion the backend reported. The same
+// session of events is read once by calling the driver and once through int86: every register
+// agrees, and the readings are what the events make them.
+struct Reading {
+  unsigned short ax, bx, cx, dx;
+  friend bool operator==(const Reading&, const Reading&) = default;
+};
+
+std::vector<Reading> session_of_events(bool through_int86) {
+  auto& m = mouse_driver();
+  m.set_present(true);
+  std::vector<Reading> readings;
+  auto read = [&](unsigned short function, unsigned short bx) {
+    if (through_int86) {
+      REGS r{};
+      r.x.ax = function;
+      r.x.bx = bx;
+      int86(0x33, &r, &r);
+      readings.push_back({r.x.ax, r.x.bx, r.x.cx, r.x.dx});
+    } else {
+      wirekit::surface::MouseRegisters r;
+      r.ax = function;
+      r.bx = bx;
+      m.call(r);
+      readings.push_back({r.ax, r.bx, r.cx, r.dx});
+    }
+  };
+  m.pointer_moved(100, 50);
+  m.button_changed(0, true);
+  read(3, 0);
+  m.pointer_moved(140, 90);
+  m.button_changed(0, false);
+  m.button_changed(1, true);
+  read(3, 0);
+  read(5, 0);   // left presses
+  read(5, 0);   // none since
+  read(6, 0);   // left releases
+  read(5, 1);   // right presses
+  read(11, 0);  // motion
+  read(11, 0);  // none since
+  return readings;
+}
+
+TEST_F(Int86, ButtonAndMotionFunctionsReadAsTheDriverItselfDoes) {
+  const auto direct = session_of_events(false);
+  const auto through = session_of_events(true);
+  ASSERT_EQ(direct.size(), through.size());
+  for (std::size_t i = 0; i < direct.size(); ++i) {
+    EXPECT_EQ(direct[i], through[i]) << "reading " << i;
+  }
+  EXPECT_EQ(through[0], (Reading{through[0].ax, 1, 100, 50}));  // left down at (100, 50)
+  EXPECT_EQ(through[1].bx, 2);                                  // right down
+  EXPECT_EQ(through[2].bx, 1);                                  // one left press
+  EXPECT_EQ(through[2].cx, 100);
+  EXPECT_EQ(through[3].bx, 0);
+  EXPECT_EQ(through[4].bx, 1);                                  // one left release
+  EXPECT_EQ(through[4].cx, 140);
+  EXPECT_EQ(through[5].bx, 1);                                  // one right press
+  EXPECT_EQ(through[7].cx, 0);
+  EXPECT_EQ(through[7].dx, 0);
 }
 
 }  // namespace

@@ -10,7 +10,9 @@
 #include <set>
 #include <string>
 
+#include "surface/dos.h"
 #include "surface/graphics.h"
+#include "surface/mouse.h"
 #include "tests/support/image.h"
 #include "tests/support/run.h"
 
@@ -248,6 +250,32 @@ TEST_F(Modes, RestorecrtmodeShowsTheBlankTextScreenUntilSetgraphmode) {
   EXPECT_EQ(std::count(f2.rgb.begin(), f2.rgb.end(), 0), std::ptrdiff_t(f2.rgb.size()));
   EXPECT_EQ(f3.rgb[2], 170);                                 // the blue bar
   EXPECT_EQ(f3.rgb[(50 * 640 + 50) * 3], 0);                 // the yellow bar is gone
+}
+
+// The mouse driver finds the mode at its reset: the cursor starts at the centre of the mode's
+// screen and is held within it.
+TEST_F(Modes, TheMouseResetsToTheModesScreen) {
+  for (const ModeCase& m : modes) {
+    open(m.driver, m.mode);
+    wirekit::surface::mouse_driver().set_present(true);
+    union REGS r{};
+    r.x.ax = 0;
+    int86(0x33, &r, &r);
+    ASSERT_EQ(r.x.ax, 0xFFFF);
+    r.x.ax = 3;
+    int86(0x33, &r, &r);
+    EXPECT_EQ(r.x.cx, m.width / 2) << label(m);
+    EXPECT_EQ(r.x.dx, m.height / 2) << label(m);
+    r.x.ax = 4;
+    r.x.cx = 1000;
+    r.x.dx = 1000;
+    int86(0x33, &r, &r);
+    r.x.ax = 3;
+    int86(0x33, &r, &r);
+    EXPECT_EQ(r.x.cx, m.width - 1) << label(m);
+    EXPECT_EQ(r.x.dx, m.height - 1) << label(m);
+  }
+  wirekit::surface::mouse_driver().set_present(false);
 }
 
 TEST(LinkedIn, RegisteringOurDriversAndFontsSucceedsAndChangesNothing) {
