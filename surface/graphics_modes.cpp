@@ -49,6 +49,7 @@ void setgraphmode(int mode) {
   if (!s->screen.blank()) s->snapshot();
   wirekit::surface::set_current_mode(*m);
   s->screen.set_mode(m->layout, m->xasp, m->yasp);
+  s->text_style = {};
   wirekit::surface::mouse_driver().set_screen(m->layout.width, m->layout.height);
   s->drew(fill_cost(std::size_t(s->screen.page_width()) * std::size_t(s->screen.page_height())));
 }

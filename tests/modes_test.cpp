@@ -139,8 +139,13 @@ TEST_F(Modes, SetgraphmodeClearsAndRestoresDefaultsOrRefusesChangingNothing) {
   setcolor(4);
   setviewport(10, 10, 100, 100, 1);
   putpixel(0, 0, 7);
+  settextstyle(TRIPLEX_FONT, VERT_DIR, 4);
   setgraphmode(VGAMED);
   ASSERT_EQ(graphresult(), grOk);
+  struct textsettingstype t{};
+  gettextsettings(&t);
+  EXPECT_EQ(t.font, DEFAULT_FONT);
+  EXPECT_EQ(t.direction, HORIZ_DIR);
   EXPECT_EQ(getgraphmode(), VGAMED);
   EXPECT_EQ(getmaxy(), 349);
   EXPECT_EQ(getcolor(), 15);
