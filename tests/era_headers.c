@@ -64,6 +64,18 @@ static int other_interrupts_refused(void) {
   return out.x.cflag != 0 && out.x.ax == 0x0013;
 }
 
+#ifdef __cplusplus
+/* In C++ the name keeps its other meanings: a generator of the program's own called random. */
+static int own_generator(void) {
+  struct Counter {
+    int n;
+    int operator()() { return ++n; }
+  } random = {0};
+  random();
+  return random() == 2;
+}
+#endif
+
 int main(void) {
   if (!spread_of_random()) return 1;
   if (!seeded_alike()) return 2;
@@ -73,5 +85,8 @@ int main(void) {
   if (!text_position()) return 5;
   if (!other_interrupts_refused()) return 6;
   if (registerbgidriver(EGAVGA_driver) < 0 || registerbgifont(triplex_font) < 0) return 7;
+#ifdef __cplusplus
+  if (!own_generator()) return 8;
+#endif
   return 0;
 }
