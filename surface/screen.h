@@ -75,7 +75,7 @@ class Screen {
   Outcome set_mode(PageLayout layout, int xasp, int yasp);
   // The drawing state of graphdefaults: full-screen clipping viewport, position (0, 0), default
   // palette registers and background, colour 15, solid lines of width 1, copy mode, solid fill
-  // 15, aspect 1:1. Pixels and the DAC are kept.
+  // 15, the mode's aspect. Pixels and the DAC are kept.
   void defaults();
 
   int page_width() const { return layout_.width; }
