@@ -54,7 +54,10 @@ void setgraphmode(int mode) {
   s->drew(fill_cost(std::size_t(s->screen.page_width()) * std::size_t(s->screen.page_height())));
 }
 
-int getmaxmode(void) { return wirekit::surface::mode_range(current_mode().driver)->second; }
+int getmaxmode(void) {
+  const auto range = wirekit::surface::mode_range(current_mode().driver);
+  return range ? range->second : 0;
+}
 
 void getmoderange(int graphdriver, int* lomode, int* himode) {
   if (graphdriver == CURRENT_DRIVER) graphdriver = current_mode().driver;
