@@ -1,123 +1,124 @@
-// Pages as an animation uses them, seen through a backend that records every frame it is
-// given: drawing frame N on the hidden page while N-1 is shown and then flipping presents
-// only whole frames, in order; drawing on the shown page instead presents half-drawn ones.
+// Pages as an animation uses them, through the global calls on a session whose backend records
+// every frame it is given, on a clock of the test's own: drawing frame N on the hidden page
+// while N-1 is shown and then flipping presents only whole frames, in order; drawing on the
+// shown page instead presents half-drawn ones.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <optional>
-#include <thread>
 #include <vector>
 
-#include "surface/backend.h"
-#include "surface/pacer.h"
-#include "surface/screen.h"
+#include "surface/graphics.h"
+#include "surface/session.h"
 
 namespace {
 
 using wirekit::surface::Backend;
 using wirekit::surface::KeyQueue;
-using wirekit::surface::Pacer;
 using wirekit::surface::Screen;
+using Clock = std::chrono::steady_clock;
 
-// Keeps the palette indices of every frame presented.
+Clock::time_point fake_now{};
+Clock::time_point now() { return fake_now; }
+
+// Keeps the palette indices of every frame presented; its event wait passes the time.
 class Recorder final : public Backend {
  public:
-  std::vector<std::vector<std::uint8_t>> frames;
+  explicit Recorder(std::vector<std::vector<std::uint8_t>>& frames) : frames_(frames) {}
   void present(const Screen& screen) override {
     const auto shown = screen.shown_pixels();
-    frames.emplace_back(shown.begin(), shown.end());
+    frames_.emplace_back(shown.begin(), shown.end());
   }
-  // The event wait of a real backend: nothing comes, the time passes.
   void pump(KeyQueue&, int timeout_ms) override {
-    if (timeout_ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(timeout_ms));
+    if (timeout_ms > 0) fake_now += std::chrono::milliseconds(timeout_ms);
   }
   void close() override {}
   bool shows_drawing() const override { return true; }
+
+ private:
+  std::vector<std::vector<std::uint8_t>>& frames_;
 };
 
-constexpr int frames_drawn = 16;
+constexpr int frames_drawn = 20;
 constexpr int bars = 8;
 constexpr int bar_rows = 20;
 
 int colour_of(int frame) { return frame % 15 + 1; }
 
-// Frame N: eight bars of its colour, everything else 0, drawn a bar at a time, each paced.
-void draw_frame(Screen& s, Pacer& pacer, Recorder& r, KeyQueue& keys, int frame) {
-  s.clear();
-  pacer.drew(1000, r, s, keys);
-  s.set_fill_style(1, colour_of(frame));
-  for (int b = 0; b < bars; ++b) {
-    const int top = b * 40;
-    s.bar(0, top, Screen::width - 1, top + bar_rows - 1);
-    pacer.drew(4000, r, s, keys);  // 4 ms at the pace below
-  }
+// Frame N: eight bars of its colour, everything else 0, drawn a bar at a time.
+void draw_frame(int frame) {
+  clearviewport();
+  setfillstyle(SOLID_FILL, colour_of(frame));
+  for (int b = 0; b < bars; ++b) bar(0, b * 40, getmaxx(), b * 40 + bar_rows - 1);
 }
 
-// Which whole frame `pixels` shows (-1: the blank page before the first), or nullopt when it
-// shows none whole.
+// The colour of the whole frame `pixels` shows (0: the blank page), or nullopt when it shows
+// none whole.
 std::optional<int> whole_frame(const std::vector<std::uint8_t>& pixels) {
-  const std::uint8_t first_bar = pixels[0];
+  const std::uint8_t colour = pixels[0];
   for (int y = 0; y < 350; ++y) {
     const bool in_bar = y % 40 < bar_rows && y / 40 < bars;
-    const std::uint8_t want = in_bar ? first_bar : 0;
-    for (int x = 0; x < Screen::width; x += 7)
-      if (pixels[std::size_t(y) * Screen::width + std::size_t(x)] != want) return std::nullopt;
+    for (int x = 0; x < 640; ++x)
+      if (pixels[std::size_t(y) * 640 + std::size_t(x)] != (in_bar ? colour : 0)) return std::nullopt;
   }
-  if (first_bar == 0) return -1;
-  return first_bar;  // a colour; the caller maps it back to frames
+  return colour;
 }
 
 struct Presents {
-  int presents = 0, whole = 0, half_drawn = 0;
+  int count = 0, whole = 0, half_drawn = 0;
   bool in_order = true;
 };
 
 Presents animate(bool flip) {
-  Screen s;
-  EXPECT_EQ(s.set_mode({640, 350, 2}, 7292, 10000), wirekit::surface::Outcome::ok);
-  Recorder r;
-  KeyQueue keys;
-  Pacer pacer(1'000'000);
+  std::vector<std::vector<std::uint8_t>> frames;
+  wirekit::surface::Settings settings;
+  settings.speed = 100000;  // a bar is 1,600 pixels of fill: 16 ms, about a present each
+  wirekit::surface::session().open(std::make_unique<Recorder>(frames), settings, now);
+  setgraphmode(VGAMED);
+  EXPECT_EQ(graphresult(), grOk);
+  int page = 1;
   for (int frame = 0; frame < frames_drawn; ++frame) {
-    if (flip) s.set_active_page(1 - s.visual_page());
-    draw_frame(s, pacer, r, keys, frame);
-    if (flip) s.set_visual_page(s.active_page());
-    pacer.drew(0, r, s, keys);
+    if (flip) setactivepage(page);
+    draw_frame(frame);
+    if (flip) setvisualpage(page);
+    page = 1 - page;
   }
-  pacer.flush(r, s);
-  Presents run;
-  int last = -1;
-  for (const auto& f : r.frames) {
-    ++run.presents;
-    const auto w = whole_frame(f);
-    if (!w) {
-      ++run.half_drawn;
+  closegraph();
+  Presents p;
+  int last = 0;
+  for (const auto& f : frames) {
+    ++p.count;
+    const auto colour = whole_frame(f);
+    if (!colour) {
+      ++p.half_drawn;
       continue;
     }
-    ++run.whole;
-    if (*w == -1) continue;
+    ++p.whole;
+    if (*colour == 0) continue;
     // Colours repeat after 15 frames: the first frame at or after the last one seen.
-    int frame = last < 0 ? 0 : last;
-    while (colour_of(frame) != *w) ++frame;
-    run.in_order = run.in_order && frame >= last;
+    int frame = last;
+    while (colour_of(frame) != *colour) ++frame;
+    p.in_order = p.in_order && frame >= last;
     last = frame;
   }
-  return run;
+  return p;
 }
 
 TEST(PageFlip, EveryPresentedFrameIsWholeWhenDrawnOnTheHiddenPage) {
-  const Presents run = animate(true);
-  EXPECT_GE(run.presents, frames_drawn) << "too few presents to tell";
-  EXPECT_EQ(run.half_drawn, 0) << "of " << run.presents << " presents";
-  EXPECT_TRUE(run.in_order);
+  const Presents p = animate(true);
+  EXPECT_GE(p.count, frames_drawn) << "too few presents to tell";
+  EXPECT_EQ(p.half_drawn, 0) << "of " << p.count << " presents";
+  EXPECT_GE(p.whole, frames_drawn / 2);
+  EXPECT_TRUE(p.in_order);
 }
 
 // The same animation on one page: the check above would see half-drawn frames.
 TEST(PageFlip, DrawingOnTheShownPagePresentsHalfDrawnFrames) {
-  const Presents run = animate(false);
-  EXPECT_GE(run.presents, frames_drawn);
-  EXPECT_GT(run.half_drawn, 0) << "of " << run.presents << " presents";
+  const Presents p = animate(false);
+  EXPECT_GE(p.count, frames_drawn);
+  EXPECT_GT(p.half_drawn, frames_drawn / 2) << "of " << p.count << " presents";
 }
 
 }  // namespace
