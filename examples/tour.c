@@ -1,8 +1,10 @@
 /* TOUR: one screen of every drawing call -- line styles, the current position, shapes, the
    fill patterns, a flood fill, images put five ways, a clipped viewport and the palette.
-   A key ends it. */
+   After a key, an animation on two pages in 640 x 350: each frame is drawn on the hidden
+   page, then shown whole. A key ends it, or its sixtieth frame. */
 #include <graphics.h>
 #include <conio.h>
+#include <dos.h>
 #include <stdio.h>
 #include <stdlib.h>
 
@@ -167,6 +169,51 @@ static void colours(void)
     setrgbpalette(getdefaultpalette()->colors[LIGHTCYAN], 160, 100, 40);
 }
 
+/* v folded into 0..span and back, as a ball bounces between two walls. */
+static int bounce(int v, int span)
+{
+    v %= 2 * span;
+    return v < span ? v : 2 * span - v;
+}
+
+static void frame_of_animation(int t)
+{
+    int xasp, yasp, i, x, y, r = 18;
+
+    clearviewport();
+    setcolor(WHITE);
+    rectangle(0, 0, getmaxx(), getmaxy());
+    settextjustify(CENTER_TEXT, TOP_TEXT);
+    settextstyle(TRIPLEX_FONT, HORIZ_DIR, 3);
+    outtextxy(getmaxx() / 2, 6, "Two pages");
+    for (i = 0; i < 12; i++) {
+        setfillstyle(SOLID_FILL, 1 + i % 14);
+        bar(40 + i * 48, 330 - bounce(t * 4 + i * 23, 120), 70 + i * 48, 330);
+    }
+    getaspectratio(&xasp, &yasp);          /* round on the screen, though pixels are tall */
+    x = 30 + bounce(t * 11, 580);
+    y = 70 + bounce(t * 7, 120);
+    setcolor(YELLOW);
+    setfillstyle(SOLID_FILL, LIGHTRED);
+    fillellipse(x, y, r, (int)((long)r * xasp / yasp));
+}
+
+static void animation(void)
+{
+    int page = 1, t;
+
+    setgraphmode(VGAMED);
+    for (t = 0; t < 60 && !kbhit(); t++) {
+        setactivepage(page);
+        frame_of_animation(t);
+        setvisualpage(page);
+        page = 1 - page;
+        delay(40);
+    }
+    if (kbhit())
+        getch();
+}
+
 int main(void)
 {
     int gd = DETECT, gm, err;
@@ -196,6 +243,7 @@ int main(void)
     if (kbhit())
         getch();                        /* a key typed ahead does not end it */
     getch();
+    animation();
     closegraph();
     return 0;
 }

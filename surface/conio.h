@@ -3,6 +3,8 @@
 #ifndef WIREKIT_SURFACE_CONIO_H
 #define WIREKIT_SURFACE_CONIO_H
 
+#include "random.h"
+
 #ifdef __cplusplus
 extern "C" {
 #endif
@@ -24,6 +26,21 @@ int getche(void);
 /* Makes `ch` (taken as a byte) the next key kbhit sees and getch takes. Returns it, or -1
    (EOF) when a key pushed back is still waiting or `ch` is -1. */
 int ungetch(int ch);
+#ifdef __cplusplus
+}
+#endif
+
+/* The text screen: 80 columns by 25 rows, numbered from 1 at the top left. With graphics
+   open, only the position is kept (text printed goes to standard output as ever); without,
+   on a terminal, the terminal's cursor moves and clrscr clears it. Printing does not move the
+   position that wherex and wherey report. */
+#ifdef __cplusplus
+extern "C" {
+#endif
+void clrscr(void);           /* clears the text screen; the position goes to (1, 1) */
+void gotoxy(int x, int y);   /* ignored outside 1-80, 1-25 */
+int wherex(void);
+int wherey(void);
 #ifdef __cplusplus
 }
 #endif

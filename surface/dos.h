@@ -1,7 +1,11 @@
-/* The DOS calls that programs of the era include from <dos.h>: delay, sound and nosound, and
-   the time of day. Compiles as C and as C++, with C linkage. */
+/* The DOS calls that programs of the era include from <dos.h>: delay, sound and nosound, the
+   time of day, and software interrupts (interrupts.h). Compiles as C and as C++, with C
+   linkage. */
 #ifndef WIREKIT_SURFACE_DOS_H
 #define WIREKIT_SURFACE_DOS_H
+
+#include "interrupts.h"
+#include "random.h"
 
 #ifdef __cplusplus
 extern "C" {

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "surface/graphics_calls.h"
+#include "surface/modes.h"
+#include "surface/mouse.h"
 
 using wirekit::surface::fill_cost;
 using wirekit::surface::open_session;
@@ -81,16 +83,16 @@ void initgraph(int* graphdriver, int* graphmode, const char* /*pathtodriver*/) {
     s.result = grInvalidDriver;
     return;
   }
-  if (*graphdriver == DETECT) {
-    *graphdriver = VGA;
-    *graphmode = VGAHI;
-  }
-  if (*graphdriver != VGA) {
+  if (*graphdriver == DETECT) detectgraph(graphdriver, graphmode);
+  const auto mode = wirekit::surface::find_mode(*graphdriver, *graphmode);
+  if (!wirekit::surface::mode_range(*graphdriver)) {
     s.result = grInvalidDriver;
-  } else if (*graphmode != VGAHI) {
+  } else if (!mode) {
     s.result = grInvalidMode;
-  } else {
-    s.result = s.open();
+  } else if ((s.result = s.open()) == grOk) {
+    wirekit::surface::set_current_mode(*mode);
+    s.screen.set_mode(mode->layout, mode->xasp, mode->yasp);
+    wirekit::surface::mouse_driver().set_screen(mode->layout.width, mode->layout.height);
   }
 }
 
@@ -109,14 +111,15 @@ const char* grapherrormsg(int errorcode) {
       return "No display found: no window can be opened and standard output is not a "
              "terminal; set WIREKIT_SURFACE=headless to run without a display";
     case grFileNotFound: return "Graphics file not found";
-    case grInvalidDriver: return "Invalid graphics driver: use 0 (detect) or 9 (VGA)";
+    case grInvalidDriver: return "Invalid graphics driver: use 0 (detect), 3 (EGA) or 9 (VGA)";
     case grNoLoadMem: return "Not enough memory to load the driver";
     case grNoScanMem: return "Out of memory in a scan fill";
     case grNoFloodMem: return "Out of memory in floodfill";
     case grFontNotFound: return "Font file not found";
     case grNoFontMem: return "Not enough memory to load the font";
     case grInvalidMode:
-      return "Invalid graphics mode: the VGA driver offers mode 2 (640x480, 16 colours)";
+      return "Invalid graphics mode: EGA offers modes 0-1 (640x200, 640x350), VGA modes 0-2 "
+             "(640x200, 640x350, 640x480)";
     case grError: return "Graphics error: an argument was refused and nothing changed";
     case grIOerror: return "Graphics input/output error";
     case grInvalidFont: return "Invalid font file";

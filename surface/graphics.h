@@ -1,6 +1,7 @@
-/* The graphics calls of the 16-colour VGA library of the era: a 640x480 surface shown by the
-   backend that WIREKIT_SURFACE chooses (window, terminal or headless). Plain C, so that C and
-   C++ programs of the era build against it unchanged.
+/* The graphics calls of the 16-colour EGA/VGA library of the era: a surface in the EGA or VGA
+   modes (640x480 by default) shown by the backend that WIREKIT_SURFACE chooses (window,
+   terminal or headless). Plain C, so that C and C++ programs of the era build against it
+   unchanged.
 
    Before initgraph succeeds and after closegraph, drawing calls draw nothing and set
    grNoInitGraph. Coordinates are taken as 16-bit values, relative to the viewport; colours are
@@ -9,14 +10,18 @@
 #define WIREKIT_SURFACE_GRAPHICS_H
 
 #include "graphics_errors.h"
+#include "random.h"
 
 #ifdef __cplusplus
 extern "C" {
 #endif
 
-/* Drivers and modes of initgraph. */
-enum graphics_drivers { DETECT = 0, EGA = 3, VGA = 9 };
-enum graphics_modes { EGAHI = 1, VGALO = 0, VGAMED = 1, VGAHI = 2 };
+/* Drivers and modes of initgraph. Of the drivers, EGA and VGA open. */
+enum graphics_drivers {
+  CURRENT_DRIVER = -1, DETECT = 0, CGA, MCGA, EGA, EGA64, EGAMONO, IBM8514, HERCMONO, ATT400, VGA,
+  PC3270
+};
+enum graphics_modes { EGALO = 0, EGAHI = 1, VGALO = 0, VGAMED = 1, VGAHI = 2 };
 
 enum COLORS {
   BLACK, BLUE, GREEN, CYAN, RED, MAGENTA, BROWN, LIGHTGRAY,
@@ -46,7 +51,8 @@ struct viewporttype { int left, top, right, bottom; int clip; };
 struct arccoordstype { int x, y; int xstart, ystart, xend, yend; };
 
 /* Opening and closing. Driver 0 detects VGA and sets *graphdriver = 9, *graphmode = 2;
-   driver 9 with mode 2 opens; anything else fails. The driver directory is ignored. */
+   EGA with modes 0-1 and VGA with modes 0-2 open; other drivers fail with grInvalidDriver,
+   other modes with grInvalidMode. The driver directory is ignored. */
 void initgraph(int* graphdriver, int* graphmode, const char* pathtodriver);
 int graphresult(void);  /* the last failure's code, or 0; reading it resets it to 0 */
 const char* grapherrormsg(int errorcode);
@@ -54,6 +60,43 @@ void closegraph(void);
 void graphdefaults(void);
 int getmaxx(void);
 int getmaxy(void);
+
+/* Modes and pages. EGA: EGALO 640x200 with 4 pages, EGAHI 640x350 with 2. VGA: VGALO 640x200
+   with 4 pages, VGAMED 640x350 with 2, VGAHI 640x480 with 1. Every mode is shown at 4:3.
+   Drawing goes to the active page, the visual page is shown; a page the mode lacks sets
+   grError and changes nothing. */
+void detectgraph(int* graphdriver, int* graphmode);
+int getgraphmode(void);
+void setgraphmode(int mode); /* clears every page and restores graphdefaults */
+int getmaxmode(void);
+void getmoderange(int graphdriver, int* lomode, int* himode); /* -1, -1 for other drivers */
+char* getmodename(int mode_number);
+char* getdrivername(void);
+void restorecrtmode(void); /* shows the blank text screen until setgraphmode */
+void setactivepage(int page);
+void setvisualpage(int page);
+
+/* Linked-in drivers and fonts: ours are built in, so registering one of these symbols
+   succeeds (the driver's or font's number) and changes nothing; any other pointer gives
+   grInvalidDriver or grInvalidFont. */
+int registerbgidriver(void (*driver)(void));
+int registerbgifont(void (*font)(void));
+int registerfarbgidriver(void* driver);
+int registerfarbgifont(void* font);
+void EGAVGA_driver(void);
+void CGA_driver(void);
+void Herc_driver(void);
+void triplex_font(void);
+void small_font(void);
+void sansserif_font(void);
+void gothic_font(void);
+extern int EGAVGA_driver_far[];
+extern int CGA_driver_far[];
+extern int Herc_driver_far[];
+extern int triplex_font_far[];
+extern int small_font_far[];
+extern int sansserif_font_far[];
+extern int gothic_font_far[];
 
 /* Clearing and the viewport. */
 void cleardevice(void);

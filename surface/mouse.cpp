@@ -91,14 +91,21 @@ void MouseDriver::set_present(bool present) {
 }
 
 // What a reset restores; the buttons held down stay down, as the hand on the mouse does.
+void MouseDriver::set_screen(int width, int height) {
+  screen_w_ = std::max(1, width);
+  screen_h_ = std::max(1, height);
+  reset();
+}
+
+// The centre of the screen of the mode, the whole of it as limits, and the arrow.
 void MouseDriver::reset() {
   counter_ = -1;
-  x_ = 320;
-  y_ = 240;
+  x_ = screen_w_ / 2;
+  y_ = screen_h_ / 2;
   min_x_ = 0;
-  max_x_ = 639;
+  max_x_ = screen_w_ - 1;
   min_y_ = 0;
-  max_y_ = 479;
+  max_y_ = screen_h_ - 1;
   hot_x_ = hot_y_ = 0;
   image_ = arrow_image();
   presses_ = {};
@@ -286,22 +293,25 @@ void MouseDriver::draw_cursor(const Screen& screen, std::span<std::uint8_t> rgb,
                               int bytes_per_pixel) const {
   if (bytes_per_pixel != 3 && bytes_per_pixel != 4) return;
   const auto bytes = static_cast<std::size_t>(bytes_per_pixel);
-  if (!visible() || rgb.size() < Screen::rgb_bytes / 3 * bytes) return;
+  if (!visible() || rgb.size() < screen.frame_bytes() / 3 * bytes) return;
+  const int w = screen.page_width(), h = screen.page_height();
+  const auto shown = screen.shown_pixels();
   const int left = x_ - hot_x_, top = y_ - hot_y_;
   for (int row = 0; row < size; ++row) {
     const int y = top + row;
-    if (y < 0 || y >= Screen::height) continue;
+    if (y < 0 || y >= h) continue;
     const std::uint16_t screen_mask = image_[static_cast<std::size_t>(row)];
     const std::uint16_t cursor_mask = image_[static_cast<std::size_t>(row) + 16];
     for (int col = 0; col < size; ++col) {
       const int x = left + col;
-      if (x < 0 || x >= Screen::width) continue;
+      if (x < 0 || x >= w) continue;
       const unsigned bit = 0x8000u >> col;
-      int index = screen.pixel(x, y);
+      const std::size_t at = std::size_t(y) * std::size_t(w) + std::size_t(x);
+      int index = shown[at];
       if ((screen_mask & bit) == 0) index = 0;
       if ((cursor_mask & bit) != 0) index ^= 15;
       const Rgb8 c = screen.shown_colour(index);
-      std::uint8_t* p = rgb.data() + (std::size_t(y) * Screen::width + std::size_t(x)) * bytes;
+      std::uint8_t* p = rgb.data() + at * bytes;
       p[0] = c.r;
       p[1] = c.g;
       p[2] = c.b;

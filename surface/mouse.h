@@ -51,6 +51,9 @@ class MouseDriver {
   // (in screen pixels; the cursor is clamped to the limits) and which buttons went down or up.
   // While a script drives the mouse these reports are ignored.
   void set_present(bool present);
+  // The size of the graphics mode, as the driver finds it at a reset: a reset centres the
+  // cursor and limits it to that screen. Resets the driver.
+  void set_screen(int width, int height);
   bool present() const { return present_; }
   void pointer_moved(int x, int y);
   void button_changed(int button, bool down);
@@ -106,6 +109,7 @@ class MouseDriver {
 
   bool present_ = false;
   int counter_ = -1;  // the cursor shows while it is 0
+  int screen_w_ = 640, screen_h_ = 480;
   int x_ = 320, y_ = 240;
   int min_x_ = 0, max_x_ = 639, min_y_ = 0, max_y_ = 479;
   int hot_x_ = 0, hot_y_ = 0;

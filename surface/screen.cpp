@@ -1,5 +1,5 @@
-// The VGA screen model's core: power-on state and defaults, colours, the viewport and current
-// position, single pixels, the palette registers, the DAC and the colour resolve.
+// The screen model's core: modes and pages, power-on state and defaults, colours, the viewport
+// and current position, single pixels, the palette registers, the DAC and the colour resolve.
 #include "surface/screen.h"
 
 #include <algorithm>
@@ -29,9 +29,54 @@ int as16(int v) { return static_cast<std::int16_t>(v); }
 }  // namespace
 
 void Screen::reset() {
-  pixels_.fill(0);
+  std::fill(pixels_.begin(), pixels_.end(), 0);
+  active_ = visual_ = 0;
+  blank_ = false;
   for (int hw = 0; hw < 64; ++hw) dac_[static_cast<std::size_t>(hw)] = ega_colour(hw);
   defaults();
+}
+
+Outcome Screen::set_mode(PageLayout layout, int xasp, int yasp) {
+  if (layout.width < 1 || layout.height < 1 || layout.pages < 1 || layout.width > width ||
+      layout.height > height || xasp < 1 || yasp < 1 ||
+      std::size_t(layout.width) * std::size_t(layout.height) * std::size_t(layout.pages) >
+          page_memory)
+    return Outcome::bad_argument;
+  layout_ = layout;
+  mode_xasp_ = xasp;
+  mode_yasp_ = yasp;
+  reset();
+  return Outcome::ok;
+}
+
+Outcome Screen::set_active_page(int page) {
+  if (page < 0 || page >= layout_.pages) return Outcome::bad_argument;
+  active_ = page;
+  return Outcome::ok;
+}
+
+Outcome Screen::set_visual_page(int page) {
+  if (page < 0 || page >= layout_.pages) return Outcome::bad_argument;
+  if (page != visual_) ++generation_;
+  visual_ = page;
+  return Outcome::ok;
+}
+
+void Screen::set_blank(bool blank) {
+  if (blank != blank_) ++generation_;
+  blank_ = blank;
+}
+
+std::span<const std::uint8_t> Screen::shown_pixels() const {
+  // Blank shows index 0 everywhere, from a zero page of the largest size kept apart.
+  static const std::vector<std::uint8_t> zeros(page_memory, 0);
+  if (blank_) return std::span<const std::uint8_t>(zeros).first(page_size());
+  return page_span(visual_);
+}
+
+Rgb8 Screen::shown(int x, int y) const {
+  if (!page_box().contains(x, y)) return shown_colour(0);
+  return shown_colour(shown_pixels()[std::size_t(y) * std::size_t(page_width()) + std::size_t(x)]);
 }
 
 void Screen::defaults() {
@@ -44,7 +89,8 @@ void Screen::defaults() {
   line_ = {0, 0xFFFF, 1};
   user_pattern_.fill(0xFF);
   set_fill_style(1, 15);
-  xasp_ = yasp_ = 10000;
+  xasp_ = mode_xasp_;
+  yasp_ = mode_yasp_;
   arc_ = {};
   ++generation_;
 }
@@ -91,12 +137,12 @@ std::uint8_t Screen::get_pixel(int x, int y) const {
 
 std::uint8_t Screen::pixel(int x, int y) const {
   if (!page_box().contains(x, y)) return 0;
-  return pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(page_width()) +
-                 static_cast<std::size_t>(x)];
+  return pixels()[static_cast<std::size_t>(y) * static_cast<std::size_t>(page_width()) +
+                  static_cast<std::size_t>(x)];
 }
 
 void Screen::clear() {
-  std::fill_n(pixels_.begin(), std::size_t(page_width()) * std::size_t(page_height()), 0);
+  std::fill_n(row(0), page_size(), 0);
   cp_x_ = cp_y_ = 0;
   ++generation_;
 }
@@ -140,23 +186,23 @@ Rgb8 Screen::shown_colour(int index) const {
 }
 
 void Screen::resolve(std::span<std::uint8_t> out) const {
-  if (out.size() < rgb_bytes) return;
+  if (out.size() < frame_bytes()) return;
   Colours3 colours{};
   for (std::size_t i = 0; i < 16; ++i) {
     const Rgb8 c = shown_colour(static_cast<int>(i));
     colours[i] = {c.r, c.g, c.b};
   }
-  resolve3(pixels_, colours, out);
+  resolve3(shown_pixels(), colours, out);
 }
 
 void Screen::resolve_rgba(std::span<std::uint8_t> out) const {
-  if (out.size() < rgba_bytes) return;
+  if (out.size() < frame_bytes() / 3 * 4) return;
   Colours4 colours{};
   for (std::size_t i = 0; i < 16; ++i) {
     const Rgb8 c = shown_colour(static_cast<int>(i));
     colours[i] = {c.r, c.g, c.b, 255};
   }
-  resolve4(pixels_, colours, out);
+  resolve4(shown_pixels(), colours, out);
 }
 
 }  // namespace wirekit::surface

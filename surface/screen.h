@@ -1,10 +1,11 @@
-// The 640x480 16-colour VGA model: pixels of palette indices, 16 palette registers, the 64-entry
-// DAC, the drawing state (colours, styles, viewport, current position) and the primitives. It
-// knows nothing of windows, terminals or files.
+// The 16-colour EGA/VGA model: pages of palette indices in the mode's size (640x480 by default),
+// 16 palette registers, the 64-entry DAC, the drawing state (colours, styles, viewport, current
+// position) and the primitives. It knows nothing of windows, terminals or files.
 //
 // Drawing coordinates are taken as 16-bit values relative to the viewport; every primitive
 // returns the number of pixels it visited, for pacing. Primitives reach the pixels only through
-// the active page and its run-time size (page_width, page_height).
+// the active page and its run-time size (page_width, page_height); what is shown is the visual
+// page.
 #pragma once
 
 #include <array>
@@ -44,29 +45,51 @@ struct ArcCoords {
 // The result of an operation that can refuse its arguments.
 enum class Outcome { ok, bad_argument, no_memory };
 
+// The size and page count of a graphics mode.
+struct PageLayout {
+  int width, height, pages;
+};
+
 class Screen {
  public:
+  // The largest page of any mode; frames are at most this size.
   static constexpr int width = 640;
   static constexpr int height = 480;
   static constexpr std::size_t rgb_bytes = std::size_t{width} * height * 3;
   static constexpr std::size_t rgba_bytes = std::size_t{width} * height * 4;
+  // Memory for every mode's pages: 4 of 640x200, 2 of 640x350 or 1 of 640x480.
+  static constexpr std::size_t page_memory = std::size_t{640} * 200 * 4;
   // Hardware colours of the 16 palette registers at power-on.
   static constexpr std::array<std::uint8_t, 16> default_registers = {
       0, 1, 2, 3, 4, 5, 20, 7, 56, 57, 58, 59, 60, 61, 62, 63};
   // The largest block getimage fills: the 16-bit size limit of the era.
   static constexpr std::size_t max_image_bytes = 0xFFFE;
 
-  Screen() { reset(); }
+  Screen() : pixels_(page_memory) { reset(); }
 
-  // Power-on state: black pixels, the default DAC, and defaults().
+  // Power-on state of the current mode: black pages, page 0 active and shown, the default
+  // DAC, and defaults().
   void reset();
+  // Enters a mode: a layout whose pages fit page_memory (refused otherwise) and the aspect
+  // ratio of its pixels; then reset().
+  Outcome set_mode(PageLayout layout, int xasp, int yasp);
   // The drawing state of graphdefaults: full-screen clipping viewport, position (0, 0), default
   // palette registers and background, colour 15, solid lines of width 1, copy mode, solid fill
-  // 15, aspect 1:1. Pixels and the DAC are kept.
+  // 15, the mode's aspect. Pixels and the DAC are kept.
   void defaults();
 
-  int page_width() const { return width; }
-  int page_height() const { return height; }
+  int page_width() const { return layout_.width; }
+  int page_height() const { return layout_.height; }
+  int pages() const { return layout_.pages; }
+  // Drawing goes to the active page; backends show the visual page. A page the mode lacks is
+  // refused and changes nothing.
+  Outcome set_active_page(int page);
+  Outcome set_visual_page(int page);
+  int active_page() const { return active_; }
+  int visual_page() const { return visual_; }
+  // Blanks what is shown (text mode between restorecrtmode and setgraphmode); pages are kept.
+  void set_blank(bool blank);
+  bool blank() const { return blank_; }
 
   // ---- colours and state (screen.cpp)
   // 0 copies, 1 exclusive-or; any other mode is ignored (the previous one stays).
@@ -94,9 +117,11 @@ class Screen {
   void put_pixel(int x, int y, int color);
   // The pixel at viewport position (x, y); 0 off the page.
   std::uint8_t get_pixel(int x, int y) const;
-  // The pixel at page position (x, y); 0 off the page.
+  // The pixel of the active page at page position (x, y); 0 off the page.
   std::uint8_t pixel(int x, int y) const;
-  std::span<const std::uint8_t> pixels() const { return pixels_; }
+  // The active page's pixels, row by row; the visual page's as shown (all 0 while blank).
+  std::span<const std::uint8_t> pixels() const { return page_span(active_); }
+  std::span<const std::uint8_t> shown_pixels() const;
   // cleardevice: every pixel 0, position (0, 0). clear_viewport: the viewport only.
   void clear();
   std::size_t clear_viewport();
@@ -161,11 +186,14 @@ class Screen {
 
   // The 8-bit colour that palette index `index` shows now.
   Rgb8 shown_colour(int index) const;
-  // The colour pixel (x, y) shows now.
-  Rgb8 shown(int x, int y) const { return shown_colour(pixel(x, y)); }
-  // Writes the whole frame as shown, 8-bit RGB, row by row; `out` holds rgb_bytes bytes.
+  // The colour pixel (x, y) of the visual page shows now.
+  Rgb8 shown(int x, int y) const;
+  // Bytes of the frame as shown: the visual page in 8-bit RGB.
+  std::size_t frame_bytes() const { return page_size() * 3; }
+  // Writes the visual page as shown, 8-bit RGB, row by row; `out` holds frame_bytes() bytes.
   void resolve(std::span<std::uint8_t> out) const;
-  // The same as 8-bit red, green, blue and alpha 255 (for canvases); `out` holds rgba_bytes.
+  // The same as 8-bit red, green, blue and alpha 255 (for canvases); `out` holds 4 bytes a
+  // pixel of the visual page.
   void resolve_rgba(std::span<std::uint8_t> out) const;
   // Counts every change that alters what the screen shows, so presenters can skip idle frames.
   std::uint64_t generation() const { return generation_; }
@@ -174,8 +202,16 @@ class Screen {
   // Where drawing may go: the viewport with clipping on, else the page.
   Box clip_box() const;
   Box page_box() const { return {0, 0, page_width() - 1, page_height() - 1}; }
+  std::size_t page_size() const {
+    return std::size_t(layout_.width) * std::size_t(layout_.height);
+  }
+  std::span<const std::uint8_t> page_span(int page) const {
+    return std::span<const std::uint8_t>(pixels_).subspan(std::size_t(page) * page_size(),
+                                                          page_size());
+  }
   std::uint8_t* row(int y) {
-    return pixels_.data() + static_cast<std::ptrdiff_t>(y) * page_width();
+    return pixels_.data() + std::size_t(active_) * page_size() +
+           static_cast<std::size_t>(y) * static_cast<std::size_t>(page_width());
   }
   // One outline pixel at an absolute position, in the write mode when `by_mode`.
   void plot(int x, int y, const Box& clip, bool by_mode) {
@@ -199,7 +235,11 @@ class Screen {
   std::size_t curve(int x, int y, int start, int end, int xradius, int yradius, bool wedge);
   std::size_t curve_outline(int cx, int cy, int xr, int yr, int start, int span);
 
-  std::array<std::uint8_t, std::size_t{width} * height> pixels_{};
+  std::vector<std::uint8_t> pixels_;  // the pages one after another, page_memory bytes
+  PageLayout layout_{width, height, 1};
+  int active_ = 0, visual_ = 0;
+  bool blank_ = false;
+  int mode_xasp_ = 10000, mode_yasp_ = 10000;
   std::array<std::uint8_t, 16> registers_{};
   std::array<std::array<std::uint8_t, 3>, 64> dac_{};
   std::uint8_t color_ = 15;

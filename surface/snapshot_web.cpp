@@ -25,7 +25,8 @@ bool read_png(const std::filesystem::path&, Image*, std::string* error) {
 }
 
 Image capture(const Screen& screen) {
-  Image image{Screen::width, Screen::height, std::vector<std::uint8_t>(Screen::rgb_bytes)};
+  Image image{screen.page_width(), screen.page_height(),
+              std::vector<std::uint8_t>(screen.frame_bytes())};
   screen.resolve(image.rgb);
   return image;
 }

@@ -96,17 +96,20 @@ TerminalFrame::Size TerminalFrame::picture_size(Size t) {
 
 void TerminalFrame::sample(const Screen& screen, Size pic) {
   scaled_.assign(static_cast<std::size_t>(pic.cols) * static_cast<std::size_t>(pic.rows), 0);
-  const auto px = screen.pixels();
+  // The visual page, whatever its mode's size, fills the 4:3 picture: each axis scaled apart.
+  const auto px = screen.shown_pixels();
+  const int w = screen.page_width(), h = screen.page_height();
   for (int oy = 0; oy < pic.rows; ++oy) {
-    const int y0 = oy * Screen::height / pic.rows;
-    const int y1 = std::max(y0 + 1, (oy + 1) * Screen::height / pic.rows);
+    const int y0 = oy * h / pic.rows;
+    const int y1 = std::max(y0 + 1, (oy + 1) * h / pic.rows);
     for (int ox = 0; ox < pic.cols; ++ox) {
-      const int x0 = ox * Screen::width / pic.cols;
-      const int x1 = std::max(x0 + 1, (ox + 1) * Screen::width / pic.cols);
+      const int x0 = ox * w / pic.cols;
+      const int x1 = std::max(x0 + 1, (ox + 1) * w / pic.cols);
       std::array<int, 16> count{};
       for (int y = y0; y < y1; ++y)
         for (int x = x0; x < x1; ++x)
-          ++count[px[static_cast<std::size_t>(y) * Screen::width + static_cast<std::size_t>(x)]];
+          ++count[px[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) +
+                     static_cast<std::size_t>(x)]];
       std::uint8_t best = 0;
       int best_count = 0;
       for (std::uint8_t i = 1; i < 16; ++i) {

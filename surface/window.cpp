@@ -1,6 +1,8 @@
-// The window backend on SDL2: the 640x480 screen scaled to the window (integer factors when it
-// fits, aspect kept, letterboxed), keys from the keyboard, the pointer as the mouse, and closing
-// the window as Esc. The arithmetic lives in window_layout, the key table in window_keys.
+// The window backend on SDL2: the visual page scaled to a 4:3 picture in the window (integer
+// factors of 640x480 when they fit, letterboxed; a 640x350 or 640x200 page is stretched down the
+// picture as a monitor stretched it), keys from the keyboard, the pointer as the mouse, and
+// closing the window as Esc. The arithmetic lives in window_layout, the key table in
+// window_keys.
 #include <SDL.h>
 
 #include <algorithm>
@@ -77,13 +79,15 @@ class Window final : public Backend {
   // pointer motion is shown at the pacer's frame rate however fast the events come.
   void present(const Screen& screen) override {
     if (window_ == nullptr || closed_) return;
+    page_ = {screen.page_width(), screen.page_height()};
     screen.resolve_rgba(frame_);
     const MouseDriver& mouse = mouse_driver();
     shown_ = frame_;
     mouse.draw_cursor(screen, shown_, 4);
     SDL_ShowCursor(mouse.visible() ? SDL_DISABLE : SDL_ENABLE);
     follow_program_moves();
-    SDL_UpdateTexture(texture_, nullptr, shown_.data(), Screen::width * 4);
+    const SDL_Rect page{0, 0, page_.width, page_.height};
+    SDL_UpdateTexture(texture_, &page, shown_.data(), page_.width * 4);
     show();
   }
 
@@ -139,7 +143,7 @@ class Window final : public Backend {
     if (!mouse.present() || mouse.program_moves() == program_moves_) return;
     program_moves_ = mouse.program_moves();
     const WindowSize s = size();
-    const Point target = point_over(s, {mouse.x(), mouse.y()});
+    const Point target = point_over(s, {mouse.x(), mouse.y()}, page_);
     warp_echo_.warped(target, s.points_w, s.points_h);
     SDL_WarpMouseInWindow(window_, target.x, target.y);
   }
@@ -158,7 +162,7 @@ class Window final : public Backend {
 
   void pointer_at(Point pointer) {
     if (warp_echo_.is_echo(pointer)) return;
-    const Point pixel = pixel_at(size(), pointer);
+    const Point pixel = pixel_at(size(), pointer, page_);
     mouse_driver().pointer_moved(pixel.x, pixel.y);
   }
 
@@ -167,7 +171,9 @@ class Window final : public Backend {
     const SDL_Rect dst{r.x, r.y, r.w, r.h};
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
-    SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
+    // The page fills the 4:3 picture, each axis by its own factor.
+    const SDL_Rect page{0, 0, page_.width, page_.height};
+    SDL_RenderCopy(renderer_, texture_, &page, &dst);
     SDL_RenderPresent(renderer_);
   }
 
@@ -200,6 +206,7 @@ class Window final : public Backend {
   std::vector<std::uint8_t> frame_;   // the program's pixels, resolved
   std::vector<std::uint8_t> shown_;   // with the mouse cursor over them
   Speaker speaker_;
+  PageSize page_;  // the size of the page shown last
   std::uint64_t program_moves_ = 0;
   WarpEcho warp_echo_;
   bool video_ = false;

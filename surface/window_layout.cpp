@@ -50,17 +50,17 @@ Rect picture_rect(int pixels_w, int pixels_h) {
   return {(w - dw) / 2, (h - dh) / 2, dw, dh};
 }
 
-Point pixel_at(const WindowSize& window, Point pointer) {
+Point pixel_at(const WindowSize& window, Point pointer, PageSize page) {
   const Rect r = picture_rect(window.pixels_w, window.pixels_h);
   const double px = pointer.x / points_per_pixel(window.points_w, window.pixels_w);
   const double py = pointer.y / points_per_pixel(window.points_h, window.pixels_h);
-  return {floor_int((px - r.x) * W / r.w), floor_int((py - r.y) * H / r.h)};
+  return {floor_int((px - r.x) * page.width / r.w), floor_int((py - r.y) * page.height / r.h)};
 }
 
-Point point_over(const WindowSize& window, Point pixel) {
+Point point_over(const WindowSize& window, Point pixel, PageSize page) {
   const Rect r = picture_rect(window.pixels_w, window.pixels_h);
-  const double px = r.x + (pixel.x + 0.5) * r.w / W;
-  const double py = r.y + (pixel.y + 0.5) * r.h / H;
+  const double px = r.x + (pixel.x + 0.5) * r.w / page.width;
+  const double py = r.y + (pixel.y + 0.5) * r.h / page.height;
   return {floor_int(px * points_per_pixel(window.points_w, window.pixels_w)),
           floor_int(py * points_per_pixel(window.points_h, window.pixels_h))};
 }

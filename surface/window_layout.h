@@ -1,7 +1,8 @@
 // The window's arithmetic, apart from SDL so that it is tested without a display: where the
-// 640x480 screen sits in the window (whole factors when they fit, letterboxed), HiDPI, the
-// mapping between pointer positions and screen pixels, telling the program's own pointer moves
-// from the user's, and which video drivers count as a display.
+// 4:3 picture sits in the window (whole factors of 640x480 when they fit, letterboxed), HiDPI,
+// the mapping between pointer positions and the pixels of the page shown (a 640x350 or 640x200
+// page fills the same picture, each axis scaled by its own factor), telling the program's own
+// pointer moves from the user's, and which video drivers count as a display.
 #pragma once
 
 #include <string_view>
@@ -18,6 +19,11 @@ struct Point {
   friend bool operator==(const Point&, const Point&) = default;
 };
 
+// The size of the page shown in the picture.
+struct PageSize {
+  int width = 640, height = 480;
+};
+
 // A window: its size in points (what pointer events use) and its drawable's size in pixels
 // (larger on HiDPI screens).
 struct WindowSize {
@@ -28,12 +34,12 @@ struct WindowSize {
 // The largest rectangle of the screen's aspect in the drawable's pixels: an integer factor when
 // the drawable holds at least one whole screen, a fraction below that; centred.
 Rect picture_rect(int pixels_w, int pixels_h);
-// The screen pixel under a pointer at (x, y) in window points; outside the picture it lies
-// off the screen (negative or past 639/479).
-Point pixel_at(const WindowSize& window, Point pointer);
-// The window point over the centre of screen pixel (x, y), where a program's move puts the
+// The page pixel under a pointer at (x, y) in window points; outside the picture it lies off
+// the page (negative or past its last column or row).
+Point pixel_at(const WindowSize& window, Point pointer, PageSize page = {});
+// The window point over the centre of page pixel (x, y), where a program's move puts the
 // pointer; pixels off the picture give points off the window.
-Point point_over(const WindowSize& window, Point pixel);
+Point point_over(const WindowSize& window, Point pixel, PageSize page = {});
 
 // The program moves the pointer by warping it, and the warp comes back as a motion event like
 // a user's. Such an echo is ignored, so the program's position holds until the user moves.

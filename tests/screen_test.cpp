@@ -1,6 +1,7 @@
 // The VGA screen model: lines, dots, bars, the palette registers, the DAC and colour resolve.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
@@ -182,6 +183,50 @@ TEST(ScreenBasics, ColoursTakenModuloSixteenAndClearBlanks) {
   EXPECT_EQ(s.pixel(-1, 0), 0);
   s.clear();
   EXPECT_EQ(lit_pixels(s), 0);
+}
+
+}  // namespace
+
+namespace {
+
+using wirekit::surface::Outcome;
+
+TEST(ScreenModes, LayoutsThatDoNotFitOrHaveNoPixelsAreRefusedChangingNothing) {
+  struct Case { int w, h, pages, xasp, yasp; };
+  const Case refused[] = {{640, 480, 2, 1, 1}, {640, 350, 3, 1, 1}, {800, 200, 1, 1, 1},
+                          {640, 481, 1, 1, 1}, {0, 200, 1, 1, 1},   {640, 200, 0, 1, 1},
+                          {640, 200, 1, 0, 1}, {640, 200, 1, 1, -1}};
+  Screen s;
+  s.put_pixel(3, 3, 5);
+  for (const Case& c : refused) {
+    EXPECT_EQ(s.set_mode({c.w, c.h, c.pages}, c.xasp, c.yasp), Outcome::bad_argument)
+        << c.w << "x" << c.h << "x" << c.pages;
+    EXPECT_EQ(s.page_height(), 480);
+    EXPECT_EQ(s.pixel(3, 3), 5);
+  }
+}
+
+// Pages lie one after another: drawing past a page's last row or column must not reach the
+// next page, whichever primitive does it.
+TEST(ScreenModes, DrawingPastThePageNeverReachesAnotherPage) {
+  Screen s;
+  ASSERT_EQ(s.set_mode({640, 200, 4}, 4167, 10000), Outcome::ok);
+  ASSERT_EQ(s.set_active_page(1), Outcome::ok);
+  s.set_color(9);
+  s.line(-50, 150, 700, 260);
+  s.bar(600, 190, 700, 300);
+  s.circle(320, 199, 60);
+  s.fill_ellipse(0, 0, 100, 100);
+  s.put_pixel(639, 200, 9);
+  for (int page : {0, 2, 3}) {
+    ASSERT_EQ(s.set_active_page(page), Outcome::ok);
+    EXPECT_EQ(std::count(s.pixels().begin(), s.pixels().end(), 0),
+              std::ptrdiff_t(s.pixels().size()))
+        << "page " << page;
+  }
+  ASSERT_EQ(s.set_active_page(1), Outcome::ok);
+  EXPECT_EQ(s.pixel(639, 199), 15);  // the bar, in the default fill colour
+  EXPECT_EQ(s.pixels().size(), std::size_t{640} * 200);
 }
 
 }  // namespace

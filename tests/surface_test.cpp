@@ -34,10 +34,12 @@ TEST_F(Surface, DetectTakesVgaMode2AndReportsSuccessOnce) {
 
 TEST_F(Surface, BadDriversModesAndSurfacesFailWithDistinctCodesAndTexts) {
   struct Case { int driver, mode; const char* surface; int code; };
-  const Case cases[] = {{3, 0, "headless", grInvalidDriver},
+  const Case cases[] = {{1, 0, "headless", grInvalidDriver},
                         {-1, 2, "headless", grInvalidDriver},
-                        {9, 0, "headless", grInvalidMode},
+                        {10, 2, "headless", grInvalidDriver},
+                        {3, 2, "headless", grInvalidMode},
                         {9, 3, "headless", grInvalidMode},
+                        {9, -1, "headless", grInvalidMode},
                         {9, 2, "printer", grUnknownSurface}};
   std::set<std::string> texts;
   for (const Case& c : cases) {

@@ -123,3 +123,47 @@ TEST(TerminalFrame, AFrameAtSixteenColoursUsesOnlyTheirCodes) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every mode fills the same 4:3 picture: a page row lands at its share of the picture's
+// height, whatever the page's height.
+TEST(TerminalFrame, EveryModeFillsTheFourByThreePicture) {
+  struct Case { int height, row; const char* cell; };
+  // 160x60 cells hold a 160x120 picture; page row `row` is picture row row * 120 / height,
+  // the top half of cell row (that / 2), numbered from 1 by the terminal.
+  const Case cases[] = {{200, 150, "\x1b[46;1H"}, {350, 175, "\x1b[31;1H"},
+                        {480, 240, "\x1b[31;1H"}, {200, 20, "\x1b[7;1H"}};
+  for (const Case& c : cases) {
+    Screen s;
+    ASSERT_EQ(s.set_mode({640, c.height, 1}, 10000, 10000), wirekit::surface::Outcome::ok);
+    s.set_color(14);
+    s.line(0, c.row, 639, c.row);
+    TerminalFrame f;
+    std::string out;
+    f.encode(s, {160, 60}, out);
+    EXPECT_EQ(TerminalFrame::picture_size({160, 60}).rows, 120);
+    EXPECT_EQ(count(out, "\xe2\x96\x80"), 160) << c.height;  // one whole row of top halves
+    EXPECT_NE(out.find(std::string(c.cell) + "\x1b[38;2;255;255;85m"),
+              std::string::npos)
+        << c.height << " row " << c.row;
+  }
+}
+
+// The terminal shows the visual page, not the one being drawn on.
+TEST(TerminalFrame, ShowsTheVisualPage) {
+  Screen s;
+  ASSERT_EQ(s.set_mode({640, 350, 2}, 7292, 10000), wirekit::surface::Outcome::ok);
+  ASSERT_EQ(s.set_active_page(1), wirekit::surface::Outcome::ok);
+  s.set_color(4);
+  s.line(0, 10, 639, 10);
+  TerminalFrame f;
+  std::string hidden, shown;
+  f.encode(s, {160, 60}, hidden);
+  EXPECT_EQ(count(hidden, "\xe2\x96\x80"), 0);
+  ASSERT_EQ(s.set_visual_page(1), wirekit::surface::Outcome::ok);
+  f.encode(s, {160, 60}, shown);
+  EXPECT_EQ(count(shown, "\xe2\x96\x80"), 160);
+}
+
+}  // namespace

@@ -1,6 +1,7 @@
 // Programs of the era written in C, run unchanged: the tour of every drawing call against its
 // golden picture, and a fill that recurses once per pixel over the whole screen.
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <sys/resource.h>
 
 #include "tests/support/golden.h"
@@ -15,9 +16,25 @@ TEST(Tour, DrawsItsGoldenScreenAndEndsOnAKey) {
                                                 {"WIREKIT_SNAPSHOT", dir.string()}});
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, "");
-  // frame 1 is the blank screen before the clearing, frame 2 the tour at closegraph.
+  // frame 1 is the blank screen before the clearing, frame 2 the tour before setgraphmode;
+  // Esc, waiting once the script is used up, ends the animation before its first frame.
   EXPECT_TRUE(wirekit::test::matches_golden(wirekit::test::load(dir / "frame-0002.png"), "tour"));
-  EXPECT_FALSE(std::filesystem::exists(dir / "frame-0003.png"));
+  const auto end = wirekit::test::load(dir / "frame-0003.png");
+  EXPECT_EQ(end.height, 350);
+  EXPECT_EQ(std::count(end.rgb.begin(), end.rgb.end(), 0), std::ptrdiff_t(end.rgb.size()));
+  EXPECT_FALSE(std::filesystem::exists(dir / "frame-0004.png"));
+}
+
+// Sixty frames on two pages in 640 x 350; the last one shown is the picture at closegraph.
+TEST(Tour, AnimatesOnTwoPagesUntilItsLastFrame) {
+  const auto dir = wirekit::test::fresh_dir("tour-pages");
+  const auto r = wirekit::test::run(TOUR_PATH, {{"WIREKIT_SURFACE", "headless"},
+                                                {"WIREKIT_KEYS", "x,y,100"},
+                                                {"WIREKIT_SNAPSHOT", dir.string()}});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(
+      wirekit::test::matches_golden(wirekit::test::load(dir / "frame-0003.png"), "tour-pages"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "frame-0004.png"));
 }
 
 TEST(Tour, GraphicsErrorIsPrintedWithTheLibrarysCode) {

@@ -55,6 +55,25 @@ TEST(WindowLayout, PointerAndPixelMapBothWaysAtEveryScale) {
         ASSERT_EQ(pixel_at(w, point_over(w, {x, y})), (Point{x, y})) << w.points_w << " " << x << "," << y;
 }
 
+// A 640x350 or 640x200 page fills the same 4:3 picture: the pointer maps to its rows by the
+// page's own factor, and back.
+TEST(WindowLayout, PagesOfEveryModeMapBothWaysOverTheWholePicture) {
+  struct Case { PageSize page; Point pointer, pixel; };
+  const WindowSize w{1280, 960, 1280, 960};
+  const Case cases[] = {
+      {{640, 350}, {640, 480}, {320, 175}}, {{640, 350}, {1279, 959}, {639, 349}},
+      {{640, 200}, {640, 480}, {320, 100}}, {{640, 200}, {0, 4}, {0, 0}},
+      {{640, 200}, {0, 5}, {0, 1}},         {{640, 480}, {640, 480}, {320, 240}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(pixel_at(w, c.pointer, c.page), c.pixel)
+        << c.page.height << " at " << c.pointer.x << "," << c.pointer.y;
+  }
+  for (const PageSize page : {PageSize{640, 350}, PageSize{640, 200}})
+    for (int y = 0; y < page.height; y += 3)
+      ASSERT_EQ(pixel_at(w, point_over(w, {17, y}, page), page), (Point{17, y})) << page.height;
+}
+
 // The echo of a warp is ignored until the user moves; a warp past the window's edge comes back
 // clamped to it.
 TEST(WindowLayout, TheEchoOfAWarpIsNotAUsersMove) {

@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "surface/graphics.h"
 #include "surface/screen.h"
 #include "tests/support/run.h"
 #include "tests/support/xserver.h"
@@ -334,6 +335,83 @@ TEST(WindowWithoutDisplay, AskedForIsAGraphicsErrorAndUnsetFallsThrough) {
     if (c.status == 1) {
       EXPECT_NE(r.out.find("\nPress any key to halt:"), std::string::npos) << r.out;
     }
+  }
+}
+
+// The window's pixels as they are, without assuming the 640x480 screen.
+struct RawShot {
+  int width = 0, height = 0;
+  std::vector<Rgb8> px;
+  Rgb8 at(int x, int y) const { return px[std::size_t(y) * std::size_t(width) + std::size_t(x)]; }
+};
+
+RawShot raw_screenshot(Display* d, Window w) {
+  XWindowAttributes a;
+  XGetWindowAttributes(d, w, &a);
+  RawShot shot;
+  XImage* im = XGetImage(d, w, 0, 0, unsigned(a.width), unsigned(a.height), AllPlanes, ZPixmap);
+  if (im == nullptr) return shot;
+  shot.width = a.width;
+  shot.height = a.height;
+  shot.px.resize(std::size_t(a.width) * std::size_t(a.height));
+  for (int y = 0; y < a.height; ++y)
+    for (int x = 0; x < a.width; ++x) {
+      const unsigned long p = XGetPixel(im, x, y);
+      shot.px[std::size_t(y) * std::size_t(a.width) + std::size_t(x)] =
+          Rgb8{std::uint8_t((p >> 16) & 255), std::uint8_t((p >> 8) & 255), std::uint8_t(p & 255)};
+    }
+  XDestroyImage(im);
+  return shot;
+}
+
+// Every mode fills the same 4:3 picture: the page's outline is the picture's edge, and its
+// middle row and column land in the middle of the picture, each axis scaled by its own factor.
+TEST_F(WindowBackend, EveryModeIsShownAtFourByThree) {
+  struct Case { int mode, height; };
+  for (const Case c : {Case{VGALO, 200}, Case{VGAMED, 350}, Case{VGAHI, 480}}) {
+    wirekit::test::Child child(MODE_PROBE_PATH, {{"DISPLAY", x_.name()},
+                                                 {"WIREKIT_SURFACE", "window"},
+                                                 {"WIREKIT_SPEED", "max"}, {"WIREKIT_KEYS", ""},
+                                                 {"ASAN_OPTIONS", no_leak_check}},
+                               std::to_string(c.mode));
+    const auto w = wait_for_window(x_.display(), "mode_probe", 20);
+    ASSERT_TRUE(w) << c.height;
+    RawShot s;
+    const Rgb8 white{255, 255, 255};
+    // The picture of 1280x960 (scale 2 of 640x480) centred in the window.
+    int left = 0, top = 0;
+    wirekit::test::wait_until(20, [&] {
+      s = raw_screenshot(x_.display(), *w);
+      left = (s.width - 1280) / 2;
+      top = (s.height - 960) / 2;
+      // Drawn last: the middle column, page x 319, is window columns 638 and 639.
+      return s.width >= 1280 && s.height >= 960 && s.at(left + 638, top + 100) == green;
+    }, 100);
+    ASSERT_GE(s.width, 1280) << c.height;
+    // The outline: white at the picture's four edges, black just outside them.
+    EXPECT_EQ(s.at(left, top + 100), white) << c.height;
+    EXPECT_EQ(s.at(left + 1279, top + 100), white) << c.height;
+    EXPECT_EQ(s.at(left + 100, top), white) << c.height;
+    EXPECT_EQ(s.at(left + 100, top + 959), white) << c.height;
+    if (left > 0) {
+      EXPECT_EQ(s.at(left - 1, top + 100), black) << c.height;
+    }
+    if (top > 0) {
+      EXPECT_EQ(s.at(left + 100, top - 1), black) << c.height;
+    }
+    // A page row is 960 / height window rows tall: the middle row's band is that tall.
+    int first = -1, last = -1;
+    for (int y = 0; y < 960; ++y)
+      if (s.at(left + 100, top + y) == red) {
+        if (first < 0) first = y;
+        last = y;
+      }
+    ASSERT_GE(first, 0) << c.height;
+    const double rows_per_page_row = 960.0 / c.height;
+    EXPECT_NEAR(last - first + 1, rows_per_page_row, 1.0) << c.height;
+    EXPECT_NEAR(first, (c.height - 1) / 2 * rows_per_page_row, 1.5) << c.height;
+    ask_to_close(x_.display(), *w);  // counts as Esc, the key the probe waits for
+    EXPECT_EQ(child.finish().status, 0) << c.height;
   }
 }
 

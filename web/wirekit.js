@@ -61,14 +61,12 @@ const wirekit = (() => {
   }
 
   function screenPoint(event) {
+    // The page fills the 4:3 box, each axis scaled by its own factor.
     const box = canvas.getBoundingClientRect();
-    const scale = Math.min(box.width / canvas.width, box.height / canvas.height);
-    if (!(scale > 0)) return null;
-    const left = box.left + (box.width - canvas.width * scale) / 2;
-    const top = box.top + (box.height - canvas.height * scale) / 2;
+    if (!(box.width > 0 && box.height > 0)) return null;
     return {
-      x: Math.floor((event.clientX - left) / scale),
-      y: Math.floor((event.clientY - top) / scale),
+      x: Math.floor((event.clientX - box.left) * canvas.width / box.width),
+      y: Math.floor((event.clientY - box.top) * canvas.height / box.height),
     };
   }
 
@@ -101,6 +99,9 @@ const wirekit = (() => {
   const backend = {
     putFrame(rgba, width, height) {
       if (image === null || image.width !== width || image.height !== height) {
+        // A mode of another size: the canvas takes the page's size and CSS stretches it to 4:3.
+        canvas.width = width;
+        canvas.height = height;
         image = context.createImageData(width, height);
       }
       image.data.set(rgba);

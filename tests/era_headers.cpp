@@ -1,0 +1,2 @@
+// The same program of the era, built as C++.
+#include "era_headers.c"
