@@ -1,5 +1,6 @@
-/* TOUR: one screen of every drawing call -- line styles, the current position, shapes, the
-   fill patterns, a flood fill, images put five ways, a clipped viewport and the palette.
+/* TOUR: one screen of every drawing call under a title in a stroked font -- line styles, the
+   current position, shapes, the fill patterns, a flood fill, images put five ways, a clipped
+   viewport and the palette, each family labelled in the default font.
    After a key, an animation on two pages in 640 x 350: each frame is drawn on the hidden
    page, then shown whole. A key ends it, or its sixtieth frame. */
 #include <graphics.h>
@@ -8,22 +9,45 @@
 #include <stdio.h>
 #include <stdlib.h>
 
+static void title(void)
+{
+    setcolor(WHITE);
+    settextjustify(CENTER_TEXT, TOP_TEXT);
+    settextstyle(TRIPLEX_FONT, HORIZ_DIR, 3);
+    outtextxy(getmaxx() / 2, 2, "A tour of the drawing calls");
+}
+
+/* A family's name above its drawings, in the default font; the colour is left as it was. */
+static void label(int x, int y, const char *text)
+{
+    int colour = getcolor();
+
+    setcolor(LIGHTGRAY);
+    settextjustify(LEFT_TEXT, TOP_TEXT);
+    settextstyle(DEFAULT_FONT, HORIZ_DIR, 1);
+    outtextxy(x, y, text);
+    setcolor(colour);
+}
+
 static void lines(void)
 {
     int style;
+
+    label(10, 32, "Line styles");
     for (style = SOLID_LINE; style <= USERBIT_LINE; style++) {
         setlinestyle(style, 0x9249, NORM_WIDTH);
-        line(10, 10 + style * 8, 200, 10 + style * 8);
+        line(10, 48 + style * 8, 200, 48 + style * 8);
     }
     setlinestyle(DASHED_LINE, 0, THICK_WIDTH);
-    line(10, 56, 200, 56);
+    line(10, 94, 200, 94);
     setlinestyle(SOLID_LINE, 0, THICK_WIDTH);
-    line(10, 66, 200, 66);
+    line(10, 104, 200, 104);
     setlinestyle(SOLID_LINE, 0, NORM_WIDTH);
 
     /* A star by relative moves, then back to where it began. */
+    label(230, 32, "Moves");
     setcolor(LIGHTGREEN);
-    moveto(230, 40);
+    moveto(230, 78);
     linerel(60, 0);
     linerel(-50, 30);
     linerel(20, -50);
@@ -34,33 +58,36 @@ static void lines(void)
 
 static void shapes(void)
 {
-    int tri[] = {330, 70, 370, 10, 410, 70, 330, 70};
-    int zigzag[] = {420, 70, 440, 10, 460, 70, 480, 10, 500, 70};
-    int star[] = {560, 10, 575, 60, 530, 30, 590, 30, 545, 60};
+    int tri[] = {330, 108, 370, 48, 410, 108, 330, 108};
+    int zigzag[] = {420, 108, 440, 48, 460, 108, 480, 48, 500, 108};
+    int star[] = {560, 48, 575, 98, 530, 68, 590, 68, 545, 98};
     struct arccoordstype ends;
 
+    label(300, 32, "Polygons");
     setcolor(YELLOW);
-    rectangle(300, 5, 620, 75);
+    rectangle(300, 43, 620, 113);
     drawpoly(4, tri);
     drawpoly(5, zigzag);
     setfillstyle(SOLID_FILL, LIGHTRED);
     fillpoly(5, star);
 
+    label(20, 117, "Circles, arcs and ellipses");
     setcolor(WHITE);
-    circle(60, 130, 40);
+    circle(60, 164, 34);
     setcolor(LIGHTCYAN);
-    arc(160, 130, 310, 180, 40);
+    arc(160, 164, 310, 180, 34);
     getarccoords(&ends);
     line(ends.xstart, ends.ystart, ends.xend, ends.yend);
-    ellipse(260, 130, 0, 360, 50, 25);
-    ellipse(260, 130, 45, 225, 30, 15);
+    ellipse(260, 164, 0, 360, 50, 25);
+    ellipse(260, 164, 45, 225, 30, 15);
+    label(330, 117, "Pie slices, sectors, filled ellipse");
     setcolor(WHITE);
     setfillstyle(HATCH_FILL, LIGHTBLUE);
-    pieslice(370, 130, 30, 300, 40);
+    pieslice(370, 164, 30, 300, 34);
     setfillstyle(XHATCH_FILL, MAGENTA);
-    sector(470, 130, -90, 90, 45, 30);
+    sector(470, 164, -90, 90, 45, 30);
     setfillstyle(INTERLEAVE_FILL, GREEN);
-    fillellipse(570, 130, 40, 30);
+    fillellipse(570, 164, 40, 30);
 }
 
 static void fills(void)
@@ -69,46 +96,50 @@ static void fills(void)
     char copy[8];
     int pattern, x;
 
+    label(10, 203, "Bars in the fill patterns");
     setcolor(WHITE);
     for (pattern = EMPTY_FILL; pattern < USER_FILL; pattern++) {
         x = 10 + pattern * 52;
         setfillstyle(pattern, 1 + pattern % 14);
-        bar(x, 185, x + 44, 235);
-        rectangle(x, 185, x + 44, 235);
+        bar(x, 215, x + 44, 255);
+        rectangle(x, 215, x + 44, 255);
     }
     setfillpattern(checker, LIGHTMAGENTA);
     getfillpattern(copy);
     setfillpattern(copy, LIGHTMAGENTA);
-    bar3d(20, 270, 80, 330, 15, 1);
+    label(20, 260, "3D bars");
+    bar3d(20, 287, 80, 347, 15, 1);
     setfillstyle(CLOSE_DOT_FILL, CYAN);
-    bar3d(110, 270, 170, 330, 15, 0);
+    bar3d(110, 287, 170, 347, 15, 0);
 }
 
 static void flood(void)
 {
+    label(200, 260, "Flood fill");
     setcolor(LIGHTRED);
-    rectangle(200, 260, 330, 340);
-    circle(265, 300, 30);
-    line(200, 260, 330, 340);
+    rectangle(200, 277, 330, 357);
+    circle(265, 317, 30);
+    line(200, 277, 330, 357);
     setfillstyle(SLASH_FILL, YELLOW);
-    floodfill(210, 300, LIGHTRED);
+    floodfill(210, 317, LIGHTRED);
     setfillstyle(SOLID_FILL, BLUE);
-    floodfill(265, 285, LIGHTRED);
+    floodfill(265, 302, LIGHTRED);
 }
 
 static void images(void)
 {
-    unsigned size = imagesize(200, 260, 260, 300);
+    unsigned size = imagesize(200, 277, 260, 317);
     void *block = malloc(size);
     int op;
 
     if (block == NULL)
         return;
-    getimage(200, 260, 260, 300, block);
+    label(350, 260, "Images put five ways");
+    getimage(200, 277, 260, 317, block);
     for (op = COPY_PUT; op <= NOT_PUT; op++) {
         setfillstyle(SOLID_FILL, op + 2);
-        bar(350 + op * 56, 260, 350 + op * 56 + 50, 280);
-        putimage(350 + op * 56, 270, block, op);
+        bar(350 + op * 56, 277, 350 + op * 56 + 50, 297);
+        putimage(350 + op * 56, 287, block, op);
     }
     free(block);
 }
@@ -118,7 +149,8 @@ static void viewport(void)
     struct viewporttype vp;
     int x, y;
 
-    setviewport(20, 360, 300, 470, 1);
+    label(20, 362, "A clipped viewport");
+    setviewport(20, 374, 300, 470, 1);
     getviewsettings(&vp);
     setfillstyle(WIDE_DOT_FILL, WHITE);
     bar(0, 0, vp.right - vp.left, vp.bottom - vp.top);
@@ -149,10 +181,11 @@ static void colours(void)
     setallpalette(&pal);
     setpalette(DARKGRAY, 24);
     setbkcolor(getbkcolor());
+    label(320, 362, "Palette and aspect ratio");
     getaspectratio(&xasp, &yasp);
     setaspectratio(xasp, yasp * 2);    /* circles now half as tall */
     setcolor(BROWN);
-    circle(400, 420, 40);
+    circle(400, 422, 40);
     setaspectratio(xasp, yasp);
     getlinesettings(&ls);
     getfillsettings(&fs);
@@ -164,7 +197,7 @@ static void colours(void)
     bar(500, 380, 540, 460);
     for (i = 0; i < getpalettesize(); i++) {
         setfillstyle(SOLID_FILL, i);
-        bar(560, 360 + i * 7, 630, 366 + i * 7);
+        bar(560, 374 + i * 6, 630, 378 + i * 6);
     }
     setrgbpalette(getdefaultpalette()->colors[LIGHTCYAN], 160, 100, 40);
 }
@@ -229,6 +262,7 @@ int main(void)
     graphdefaults();
     setwritemode(COPY_PUT);
     cleardevice();
+    title();
     lines();
     shapes();
     fills();
