@@ -52,6 +52,7 @@ Outcome Screen::set_mode(PageLayout layout, int xasp, int yasp) {
 Outcome Screen::set_active_page(int page) {
   if (page < 0 || page >= layout_.pages) return Outcome::bad_argument;
   active_ = page;
+  refresh_line_path();
   return Outcome::ok;
 }
 
@@ -130,6 +131,7 @@ Box Screen::clip_box() const {
 void Screen::refresh_line_path() {
   const Box c = clip_box();
   line_clip_ = {c.left, c.top, c.right, c.bottom};
+  line_page_ = std::size_t(active_) * page_size();
   if (line_.style != 0 || line_.thickness != 1)
     line_path_ = LinePath::styled;
   else

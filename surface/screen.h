@@ -265,6 +265,7 @@ class Screen {
   std::uint64_t generation_ = 0;
   LinePath line_path_ = LinePath::copy;
   ClipRect line_clip_{0, 0, width - 1, height - 1};  // clip_box() as the kernel takes it
+  std::size_t line_page_ = 0;                          // where the active page starts
 };
 
 }  // namespace wirekit::surface

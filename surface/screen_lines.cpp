@@ -85,9 +85,9 @@ std::size_t Screen::line(int x0, int y0, int x1, int y1) {
   y1 = oy + as16(y1);
   if (line_path_ == LinePath::styled) return styled_line(x0, y0, x1, y1, false);
   ++generation_;
-  if (!contains(line_clip_, x0, y0) || !contains(line_clip_, x1, y1))
-    return clipped_line(x0, y0, x1, y1);
-  return draw_unclipped(row(0), page_width(), x0, y0, x1, y1, color_,
+  const ClipRect clip = line_clip_;
+  if (!contains(clip, x0, y0) || !contains(clip, x1, y1)) return clipped_line(x0, y0, x1, y1);
+  return draw_unclipped(pixels_.data() + line_page_, page_width(), x0, y0, x1, y1, color_,
                         line_path_ == LinePath::copy ? LineOp::copy : LineOp::exclusive_or);
 }
 
