@@ -42,7 +42,8 @@ class Backend {
   // Brings in waiting events; with none waiting, waits up to timeout_ms for one (-1: no limit).
   virtual void pump(KeyQueue& keys, int timeout_ms) = 0;
   virtual void close() = 0;
-  // Whether drawing is paced and presented while it happens (false for headless).
+  // Whether drawing is paced and presented while it happens (false for headless). Once false
+  // it stays false (a window that closed shows nothing more): the session stops asking.
   virtual bool shows_drawing() const = 0;
   // Whether a mouse comes with this backend (the window's pointer).
   virtual bool has_mouse() const { return false; }

@@ -52,7 +52,14 @@ int gety(void) {
 }
 
 void line(int x0, int y0, int x1, int y1) {
-  if (auto* s = open_session()) s->drew(s->screen.line(x0, y0, x1, y1));
+  auto* s = open_session();
+  if (s == nullptr) return;
+  // Unpaced (headless), the line is the call's last step: a jump to it rather than a call.
+  if (!s->paced()) {
+    s->screen.line(x0, y0, x1, y1);
+    return;
+  }
+  s->drew(s->screen.line(x0, y0, x1, y1));
 }
 void lineto(int x, int y) {
   if (auto* s = open_session()) s->drew(s->screen.line_to(x, y));

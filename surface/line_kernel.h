@@ -53,22 +53,19 @@ std::size_t draw_clipped(const PixelBuffer& target, ClipRect clip, int x0, int y
 
 }  // namespace line_detail
 
-// The Bresenham line from (x0, y0) to (x1, y1): both ends included, every pixel once, in the
-// order of a walk from the first end; pixels outside `clip` are skipped. Returns the number of
-// pixels of the whole line, on and off the clip rectangle: max(|x1 - x0|, |y1 - y0|) + 1.
-// Inline for the common case of a line within the clip rectangle (it lies within the box of its
-// ends, so it runs whole from its first end, whose error term is D - 2 D).
-inline std::size_t draw_line(const PixelBuffer& target, ClipRect clip, int x0, int y0, int x1,
-                             int y1, std::uint8_t colour, LineOp op) {
-  const int left = clip.left < 0 ? 0 : clip.left, top = clip.top < 0 ? 0 : clip.top;
-  const int right = clip.right < target.width ? clip.right : target.width - 1;
-  const int bottom = clip.bottom < target.height ? clip.bottom : target.height - 1;
-  const auto in = [&](int x, int y) { return x >= left && x <= right && y >= top && y <= bottom; };
-  if (!in(x0, y0) || !in(x1, y1) || target.pixels == nullptr)
-    return line_detail::draw_clipped(target, clip, x0, y0, x1, y1, colour, op);
+// Whether (x, y) lies within `clip`.
+inline bool contains(ClipRect clip, int x, int y) {
+  return x >= clip.left && x <= clip.right && y >= clip.top && y <= clip.bottom;
+}
+
+// The whole line from (x0, y0) to (x1, y1), both ends within the buffer (so that all of it is,
+// as it lies within the box of its ends): it runs from its first end, whose error term is
+// D - 2 D. Returns its pixel count.
+inline std::size_t draw_unclipped(std::uint8_t* pixels, std::ptrdiff_t stride, int x0, int y0,
+                                  int x1, int y1, std::uint8_t colour, LineOp op) {
   const int dx = x1 > x0 ? x1 - x0 : x0 - x1, dy = y1 > y0 ? y1 - y0 : y0 - y1;
-  const std::ptrdiff_t xstep = x0 < x1 ? 1 : -1, ystep = y0 < y1 ? target.stride : -target.stride;
-  std::uint8_t* row = target.pixels + std::ptrdiff_t{y0} * target.stride;
+  const std::ptrdiff_t xstep = x0 < x1 ? 1 : -1, ystep = y0 < y1 ? stride : -stride;
+  std::uint8_t* row = pixels + std::ptrdiff_t{y0} * stride;
   const bool x_major = dx >= dy;
   const int run = x_major ? dx : dy, rise = x_major ? dy : dx;
   const std::ptrdiff_t major_step = x_major ? xstep : ystep, minor_step = x_major ? ystep : xstep;
@@ -80,6 +77,29 @@ inline std::size_t draw_line(const PixelBuffer& target, ClipRect clip, int x0, i
                                             2 * rise, 2 * run, colour);
   }
   return static_cast<std::size_t>(run) + 1;
+}
+
+// The Bresenham line from (x0, y0) to (x1, y1): both ends included, every pixel once, in the
+// order of a walk from the first end; pixels outside `clip` are skipped. Returns the number of
+// pixels of the whole line, on and off the clip rectangle: max(|x1 - x0|, |y1 - y0|) + 1.
+// `clip` must lie within the buffer (see within); draw_line below takes any rectangle.
+inline std::size_t draw_line_within(const PixelBuffer& target, ClipRect clip, int x0, int y0,
+                                    int x1, int y1, std::uint8_t colour, LineOp op) {
+  if (contains(clip, x0, y0) && contains(clip, x1, y1) && target.pixels != nullptr)
+    return draw_unclipped(target.pixels, target.stride, x0, y0, x1, y1, colour, op);
+  return line_detail::draw_clipped(target, clip, x0, y0, x1, y1, colour, op);
+}
+
+// The part of `clip` within the buffer.
+inline ClipRect within(const PixelBuffer& target, ClipRect clip) {
+  return {clip.left < 0 ? 0 : clip.left, clip.top < 0 ? 0 : clip.top,
+          clip.right < target.width ? clip.right : target.width - 1,
+          clip.bottom < target.height ? clip.bottom : target.height - 1};
+}
+
+inline std::size_t draw_line(const PixelBuffer& target, ClipRect clip, int x0, int y0, int x1,
+                             int y1, std::uint8_t colour, LineOp op) {
+  return draw_line_within(target, within(target, clip), x0, y0, x1, y1, colour, op);
 }
 
 }  // namespace wirekit::surface

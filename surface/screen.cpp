@@ -52,6 +52,7 @@ Outcome Screen::set_mode(PageLayout layout, int xasp, int yasp) {
 Outcome Screen::set_active_page(int page) {
   if (page < 0 || page >= layout_.pages) return Outcome::bad_argument;
   active_ = page;
+  refresh_line_path();
   return Outcome::ok;
 }
 
@@ -93,10 +94,12 @@ void Screen::defaults() {
   yasp_ = mode_yasp_;
   arc_ = {};
   ++generation_;
+  refresh_line_path();
 }
 
 void Screen::set_write_mode(int mode) {
   if (mode == 0 || mode == 1) xor_mode_ = (mode == 1);
+  refresh_line_path();
 }
 
 void Screen::set_background(int color) {
@@ -111,6 +114,7 @@ Outcome Screen::set_viewport(int left, int top, int right, int bottom, bool clip
     return Outcome::bad_argument;
   viewport_ = {left, top, right, bottom, clip};
   cp_x_ = cp_y_ = 0;
+  refresh_line_path();
   return Outcome::ok;
 }
 
@@ -122,6 +126,16 @@ void Screen::set_position(int x, int y) {
 Box Screen::clip_box() const {
   if (!viewport_.clip) return page_box();
   return {viewport_.left, viewport_.top, viewport_.right, viewport_.bottom};
+}
+
+void Screen::refresh_line_path() {
+  const Box c = clip_box();
+  line_clip_ = {c.left, c.top, c.right, c.bottom};
+  line_page_ = std::size_t(active_) * page_size();
+  if (line_.style != 0 || line_.thickness != 1)
+    line_path_ = LinePath::styled;
+  else
+    line_path_ = xor_mode_ ? LinePath::exclusive_or : LinePath::copy;
 }
 
 void Screen::put_pixel(int x, int y, int color) {

@@ -14,6 +14,8 @@
 #include <span>
 #include <vector>
 
+#include "surface/line_kernel.h"
+
 namespace wirekit::surface {
 
 struct Rgb8 {
@@ -201,6 +203,12 @@ class Screen {
  private:
   // Where drawing may go: the viewport with clipping on, else the page.
   Box clip_box() const;
+  // How line() draws: solid thin lines go straight to the kernel in the write mode, anything
+  // else through styled_line. Kept with the clip rectangle by every call that changes the line
+  // style, the write mode, the viewport or the page, so that line() tests one value.
+  enum class LinePath : std::uint8_t { copy, exclusive_or, styled };
+  void refresh_line_path();
+  std::size_t clipped_line(int x0, int y0, int x1, int y1);
   Box page_box() const { return {0, 0, page_width() - 1, page_height() - 1}; }
   std::size_t page_size() const {
     return std::size_t(layout_.width) * std::size_t(layout_.height);
@@ -255,6 +263,9 @@ class Screen {
   int xasp_ = 10000, yasp_ = 10000;
   ArcCoords arc_{};
   std::uint64_t generation_ = 0;
+  LinePath line_path_ = LinePath::copy;
+  ClipRect line_clip_{0, 0, width - 1, height - 1};  // clip_box() as the kernel takes it
+  std::size_t line_page_ = 0;                          // where the active page starts
 };
 
 }  // namespace wirekit::surface

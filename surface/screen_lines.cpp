@@ -68,14 +68,27 @@ std::size_t Screen::pattern_walk(int x0, int y0, int x1, int y1, bool skip_end,
   return visited;
 }
 
+// A solid thin line with an end outside the clip rectangle: out of line, so that line() keeps
+// nothing but the coordinates in registers.
+[[gnu::noinline]] std::size_t Screen::clipped_line(int x0, int y0, int x1, int y1) {
+  const PixelBuffer page{row(0), page_width(), page_height(), page_width()};
+  return line_detail::draw_clipped(
+      page, line_clip_, x0, y0, x1, y1, color_,
+      line_path_ == LinePath::copy ? LineOp::copy : LineOp::exclusive_or);
+}
+
 std::size_t Screen::line(int x0, int y0, int x1, int y1) {
   const int ox = viewport_.left, oy = viewport_.top;
   x0 = ox + as16(x0);
   y0 = oy + as16(y0);
   x1 = ox + as16(x1);
   y1 = oy + as16(y1);
-  if (line_.style == 0 && line_.thickness == 1) return solid_line(x0, y0, x1, y1, clip_box());
-  return styled_line(x0, y0, x1, y1, false);
+  if (line_path_ == LinePath::styled) return styled_line(x0, y0, x1, y1, false);
+  ++generation_;
+  const ClipRect clip = line_clip_;
+  if (!contains(clip, x0, y0) || !contains(clip, x1, y1)) return clipped_line(x0, y0, x1, y1);
+  return draw_unclipped(pixels_.data() + line_page_, page_width(), x0, y0, x1, y1, color_,
+                        line_path_ == LinePath::copy ? LineOp::copy : LineOp::exclusive_or);
 }
 
 std::size_t Screen::line_to(int x, int y) {
@@ -93,6 +106,7 @@ Outcome Screen::set_line_style(int style, unsigned pattern, int thickness) {
   line_.style = style;
   if (style == 4) line_.pattern = static_cast<std::uint16_t>(pattern & 0xFFFF);
   line_.thickness = thickness;
+  refresh_line_path();
   return Outcome::ok;
 }
 

@@ -55,7 +55,7 @@ OpenedBackend open_backend(const Settings& settings, const char* title,
   return result;
 }
 
-Session& session() {
+Session& make_session() {
   static Session s;
   return s;
 }
@@ -88,6 +88,7 @@ int Session::open() {
 
 void Session::open(std::unique_ptr<Backend> backend, const Settings& settings, Pacer::Now now) {
   backend_ = std::move(backend);
+  paced_ = backend_ != nullptr && backend_->shows_drawing();
   pacer_ = Pacer(settings.speed, now);
   snapshots_.reset();
   if (!settings.snapshot.empty()) snapshots_.emplace(settings.snapshot);
@@ -108,6 +109,7 @@ void Session::close() {
   pacer_.flush(*backend_, screen);
   backend_->close();
   backend_.reset();
+  paced_ = false;
   mouse_driver().set_present(false);
   snapshots_.reset();
   keys_ = KeyQueue{};

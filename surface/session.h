@@ -46,10 +46,16 @@ class Session {
   bool is_open() const { return backend_ != nullptr; }
 
   // After a drawing call that touched `pixels` pixels. Inline: every line passes here, and a
-  // backend that shows nothing costs only the test.
+  // backend that shows nothing (headless, or a window once closed) costs only one test.
   void drew(std::size_t pixels) {
-    if (backend_ && backend_->shows_drawing()) pacer_.drew(pixels, *backend_, screen, keys_);
+    if (!paced_) return;
+    if (backend_->shows_drawing())
+      pacer_.drew(pixels, *backend_, screen, keys_);
+    else
+      paced_ = false;
   }
+  // Whether drawing calls are paced now (a backend is open and shows them).
+  bool paced() const { return paced_; }
   // Before the screen is cleared and when graphics close.
   void snapshot();
 
@@ -68,6 +74,7 @@ class Session {
   void wait_for_key();
 
   std::unique_ptr<Backend> backend_;
+  bool paced_ = false;  // a backend is open and may still show drawing
   Pacer pacer_;
   std::optional<SnapshotWriter> snapshots_;
   KeyQueue keys_;          // keys from the open backend, or from the console without one
@@ -76,6 +83,12 @@ class Session {
   bool mouse_script_loaded_ = false;
 };
 
-Session& session();
+// The one session, made on first use.
+Session& make_session();
+// Inline, as every global call starts here: a test of the guard, then the reference.
+inline Session& session() {
+  static Session& s = make_session();
+  return s;
+}
 
 }  // namespace wirekit::surface

@@ -143,6 +143,48 @@ TEST(ScreenLine, OffScreenPixelsAreSkippedAtEveryEdge) {
   EXPECT_EQ(s.pixel(479, 479), 1);
 }
 
+// line() keeps its path (solid thin or styled, copy or exclusive-or) and clip rectangle with
+// the state: each step changes one setting, and the lines drawn after it must be those of a
+// fresh screen given the same settings directly.
+TEST(ScreenLine, FollowsEveryChangeOfStyleModeAndViewport) {
+  struct Settings {
+    int style, thickness, mode;
+    int left, top, right, bottom;
+    bool clip;
+  };
+  const Settings steps[] = {
+      {1, 1, 0, 0, 0, 639, 479, true},     {0, 1, 0, 0, 0, 639, 479, true},
+      {0, 1, 1, 0, 0, 639, 479, true},     {0, 1, 1, 100, 80, 300, 200, true},
+      {0, 3, 1, 100, 80, 300, 200, true},  {0, 1, 1, 100, 80, 300, 200, true},
+      {0, 1, 0, 100, 80, 300, 200, false}, {0, 1, 0, 50, 60, 60, 70, true},
+      {2, 1, 0, 50, 60, 60, 70, true},     {0, 1, 1, 0, 0, 639, 479, true},
+  };
+  const auto apply = [](Screen& s, const Settings& t) {
+    ASSERT_EQ(s.set_line_style(t.style, 0, t.thickness), wirekit::surface::Outcome::ok);
+    s.set_write_mode(t.mode);
+    ASSERT_EQ(s.set_viewport(t.left, t.top, t.right, t.bottom, t.clip),
+              wirekit::surface::Outcome::ok);
+  };
+  const auto draw = [](Screen& s) {
+    for (int i = 0; i < 24; ++i) s.line(-40 + 37 * i, 300 - 23 * i, 15 * i, -20 + 29 * i);
+    s.line(-10, -10, 30, 25);  // through the smallest viewport too
+    s.line(12, -4, 0, 20);
+  };
+  Screen stepped;
+  for (std::size_t k = 0; k < std::size(steps); ++k) {
+    apply(stepped, steps[k]);
+    stepped.clear();
+    draw(stepped);
+    Screen fresh;
+    apply(fresh, steps[k]);
+    draw(fresh);
+    ASSERT_TRUE(std::equal(stepped.pixels().begin(), stepped.pixels().end(),
+                           fresh.pixels().begin()))
+        << "step " << k;
+    EXPECT_GT(lit_pixels(fresh), 0) << "step " << k;
+  }
+}
+
 TEST(ScreenBar, BothCornersIncludedAnyOrderClipped) {
   Screen s;
   s.set_fill_style(1, 12);
