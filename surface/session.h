@@ -48,7 +48,8 @@ class Session {
   // After a drawing call that touched `pixels` pixels. Inline: every line passes here, and a
   // backend that shows nothing costs only the test.
   void drew(std::size_t pixels) {
-    if (backend_ && backend_->shows_drawing()) pacer_.drew(pixels, *backend_, screen, keys_);
+    if (frame_depth_ == 0 && backend_ && backend_->shows_drawing())
+      pacer_.drew(pixels, *backend_, screen, keys_);
   }
   // Before the screen is cleared and when graphics close.
   void snapshot();
@@ -60,6 +61,10 @@ class Session {
   void delay(unsigned ms);
   // A square wave of `hz` (0: silence) where the backend can sound one.
   void tone(unsigned hz);
+
+  // Frames held whole (surface/frame.h): while one is open, nothing presents and nothing paces.
+  void begin_frame() { ++frame_depth_; }
+  void end_frame();
 
  private:
   void load_script(const Settings& settings);
@@ -74,6 +79,7 @@ class Session {
   std::optional<KeyScript> script_;
   bool script_loaded_ = false;
   bool mouse_script_loaded_ = false;
+  int frame_depth_ = 0;
 };
 
 Session& session();
