@@ -181,6 +181,8 @@ bool data_left(std::FILE* f, long& offset) {
   return true;
 }
 
+// Views into `text`, which must outlive them.
+std::vector<std::string_view> tokens_of(std::string&& text) = delete;
 std::vector<std::string_view> tokens_of(const std::string& text) {
   std::vector<std::string_view> tokens;
   std::size_t i = 0;
@@ -207,7 +209,8 @@ long count_token(std::string_view t) {
 // The vertex count that the file's layout fits (vertices, the entry count, then exactly that
 // many pairs), if it fits one and that is not `given`.
 std::optional<int> other_vertex_count(const std::string& path, int given) {
-  const auto tokens = tokens_of(file_text(path));
+  const std::string text = file_text(path);  // the tokens are views into it
+  const auto tokens = tokens_of(text);
   const auto fits = [&](std::size_t n) {
     if (3 * n >= tokens.size()) return false;
     const long count = count_token(tokens[3 * n]);
