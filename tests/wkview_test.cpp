@@ -352,6 +352,64 @@ TEST(WkviewSamples, StartViewIsFittedToTheScreen) {
   }
 }
 
+// Where a picture's lit pixels lie: their bounding box and their mean.
+struct Spread {
+  int left = 640, top = 480, right = -1, bottom = -1;
+  double mean_x = 0, mean_y = 0;
+};
+
+Spread spread_of(const wirekit::test::Image& image) {
+  Spread s;
+  long n = 0;
+  for (int y = 0; y < image.height; ++y) {
+    for (int x = 0; x < image.width; ++x) {
+      const auto* px = &image.rgb[(std::size_t(y) * 640 + std::size_t(x)) * 3];
+      if (px[0] == 0 && px[1] == 0 && px[2] == 0) continue;
+      s.left = std::min(s.left, x);
+      s.right = std::max(s.right, x);
+      s.top = std::min(s.top, y);
+      s.bottom = std::max(s.bottom, y);
+      s.mean_x += x;
+      s.mean_y += y;
+      ++n;
+    }
+  }
+  if (n > 0) {
+    s.mean_x /= double(n);
+    s.mean_y /= double(n);
+  }
+  return s;
+}
+
+Spread start_picture(const std::vector<std::string>& args, const std::string& keys) {
+  const auto dir = wirekit::test::fresh_dir("wkview-spread");
+  const auto r = wkview_run(args, keys, {{"WIREKIT_SNAPSHOT", dir.string()}});
+  EXPECT_EQ(r.status, 0) << r.err;
+  std::vector<fs::path> frames;
+  for (const auto& e : fs::directory_iterator(dir)) frames.push_back(e.path());
+  std::sort(frames.begin(), frames.end());
+  return frames.empty() ? Spread{} : spread_of(wirekit::test::load(frames.back()));
+}
+
+// The cube as a scene and as a graph has the same corners: whichever projection draws it, the
+// two pictures lie in the same place, the same way up (the graph projection mirrors, the
+// polygon one does not).
+TEST(WkviewSamples, SceneAndGraphOfTheCubeShowTheSameWayUp) {
+  const std::vector<std::string> scene = {(data_dir / "cube.scene").string()};
+  const std::vector<std::string> graph = {"--graph", (data_dir / "cube.graph").string(),
+                                          "--vertices", "8"};
+  const std::string right_arrow(std::string(1, '\0') + "M");
+  for (const std::string& keys : std::vector<std::string>{"", "p", right_arrow + "ww"}) {
+    const Spread a = start_picture(scene, keys), b = start_picture(graph, keys);
+    EXPECT_NEAR(a.left, b.left, 2) << "keys '" << keys << "'";
+    EXPECT_NEAR(a.right, b.right, 2) << "keys '" << keys << "'";
+    EXPECT_NEAR(a.top, b.top, 2) << "keys '" << keys << "'";
+    EXPECT_NEAR(a.bottom, b.bottom, 2) << "keys '" << keys << "'";
+    EXPECT_NEAR(a.mean_x, b.mean_x, 3) << "keys '" << keys << "'";
+    EXPECT_NEAR(a.mean_y, b.mean_y, 3) << "keys '" << keys << "'";
+  }
+}
+
 // --- Golden snapshots of the cube ------------------------------------------------------------
 
 // The last snapshot of a run: the view shown when it ended.
