@@ -11,6 +11,7 @@
 #include <numbers>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "surface/keys.h"
@@ -432,7 +433,7 @@ struct GoldenCase {
   std::string keys;  // typed on standard input: extended keys as 0 and their scan code
 };
 
-// WIREKIT_UPDATE_GOLDEN=1 writes the pictures instead of comparing (then look at each one).
+// WIREKIT_REGENERATE_GOLDEN=1 writes the pictures instead of comparing (then look at each one).
 TEST(WkviewGolden, CubeFromThreeViewsWithClippingOffAndOn) {
   const std::string turned = arrows(key::right, 7) + arrows(key::up, 3) + arrows(key::page_up, 2);
   const GoldenCase cases[] = {
@@ -443,7 +444,8 @@ TEST(WkviewGolden, CubeFromThreeViewsWithClippingOffAndOn) {
       {"parallel", "p-dds"},
       {"parallel-clipped", "p-ddsc]]]"},
   };
-  const bool update = std::getenv("WIREKIT_UPDATE_GOLDEN") != nullptr;
+  const char* regenerate = std::getenv("WIREKIT_REGENERATE_GOLDEN");
+  const bool update = regenerate != nullptr && std::string_view(regenerate) == "1";
   for (const auto& c : cases) {
     const auto dir = wirekit::test::fresh_dir(std::string("wkview-golden-") + c.name);
     const auto r = wkview_run({(data_dir / "cube.scene").string()}, c.keys,
@@ -456,7 +458,7 @@ TEST(WkviewGolden, CubeFromThreeViewsWithClippingOffAndOn) {
       ASSERT_TRUE(wirekit::surface::write_png(golden, actual, nullptr)) << golden;
       continue;
     }
-    ASSERT_TRUE(fs::exists(golden)) << golden << " is missing; WIREKIT_UPDATE_GOLDEN=1 makes it";
+    ASSERT_TRUE(fs::exists(golden)) << golden << " is missing; WIREKIT_REGENERATE_GOLDEN=1 makes it";
     EXPECT_TRUE(wirekit::test::same_image(actual, wirekit::test::load(golden),
                                           std::string("wkview-cube-") + c.name));
   }
