@@ -148,7 +148,9 @@ def torus_graph(m=32, n=16, R=80, r=30):
     return v, paths
 
 
-def terrain_graph(size=48, spacing=5.0):
+def terrain(size=48, spacing=5.0):
+    """A lattice of hills: its vertices, the rows and columns as paths, and a colour by height
+    for the edge that ends at each vertex."""
     def height(x, z):
         return (18 * math.sin(x / 23) * math.cos(z / 31) + 10 * math.sin((x + 2 * z) / 17)
                 + 6 * math.cos((3 * x - z) / 13))
@@ -164,21 +166,13 @@ def terrain_graph(size=48, spacing=5.0):
         return 1 if h < -14 else 2 if h < 2 else 6 if h < 14 else 7 if h < 22 else 15
 
     at = lambda row, col: row * size + col
-    paths = []
-    for row in range(size):
-        line = [at(row, c) for c in range(size)]
-        paths.append(line)
-    for col in range(size):
-        paths.append([at(r, col) for r in range(size)])
-    # Each edge takes the colour of the height where it ends.
-    entries_paths = []
-    for p in paths:
-        entries_paths.append(p)
-    return v, entries_paths, colour
+    paths = [[at(row, c) for c in range(size)] for row in range(size)]
+    paths += [[at(r, col) for r in range(size)] for col in range(size)]
+    return v, paths, colour
 
 
 def write_terrain(name):
-    v, paths, colour = terrain_graph()
+    v, paths, colour = terrain()
     entries = []
     for p in paths:
         entries.append((p[0] + 1, 0))
