@@ -11,10 +11,10 @@
 #include <numbers>
 #include <sstream>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "surface/keys.h"
+#include "tests/support/golden.h"
 #include "tests/support/image.h"
 #include "tests/support/run.h"
 #include "viewer/options.h"
@@ -28,7 +28,6 @@ using wkview::Action;
 using wkview::Command;
 
 const fs::path data_dir = WKVIEW_DATA_DIR;
-const fs::path golden_dir = WKVIEW_GOLDEN_DIR;
 
 wirekit::test::RunResult wkview_run(const std::vector<std::string>& args,
                                     const std::string& input = {},
@@ -444,23 +443,12 @@ TEST(WkviewGolden, CubeFromThreeViewsWithClippingOffAndOn) {
       {"parallel", "p-dds"},
       {"parallel-clipped", "p-ddsc]]]"},
   };
-  const char* regenerate = std::getenv("WIREKIT_REGENERATE_GOLDEN");
-  const bool update = regenerate != nullptr && std::string_view(regenerate) == "1";
   for (const auto& c : cases) {
     const auto dir = wirekit::test::fresh_dir(std::string("wkview-golden-") + c.name);
     const auto r = wkview_run({(data_dir / "cube.scene").string()}, c.keys,
                               {{"WIREKIT_SNAPSHOT", dir.string()}});
     ASSERT_EQ(r.status, 0) << c.name << r.err;
-    const auto actual = last_frame(dir);
-    const fs::path golden = golden_dir / (std::string("wkview-cube-") + c.name + ".png");
-    if (update) {
-      fs::create_directories(golden_dir);
-      ASSERT_TRUE(wirekit::surface::write_png(golden, actual, nullptr)) << golden;
-      continue;
-    }
-    ASSERT_TRUE(fs::exists(golden)) << golden << " is missing; WIREKIT_REGENERATE_GOLDEN=1 makes it";
-    EXPECT_TRUE(wirekit::test::same_image(actual, wirekit::test::load(golden),
-                                          std::string("wkview-cube-") + c.name));
+    EXPECT_TRUE(wirekit::test::matches_golden(last_frame(dir), std::string("wkview-cube-") + c.name));
   }
 }
 
