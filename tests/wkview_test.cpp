@@ -18,6 +18,7 @@
 #include "tests/support/image.h"
 #include "tests/support/run.h"
 #include "viewer/options.h"
+#include "viewer/overlay.h"
 #include "viewer/view.h"
 
 namespace {
@@ -176,13 +177,37 @@ TEST(WkviewKeys, MouseDragsTurnMoveAndZoom) {
   EXPECT_NEAR(v.zoom, 1.25f / 1.5625f, 1e-6);
 }
 
-TEST(WkviewKeys, StatusLineShowsFileCountsAndAngles) {
+TEST(WkviewKeys, StatusLineShowsFileCountsAndAnglesAndWhatFits) {
   wkview::View v = wkview::start_view();
   wkview::apply(Action::roll_right, v);
   wkview::apply(Action::toggle_clip, v);
-  EXPECT_EQ(wkview::status_line("house.scene", "polygons", 14, 63, v),
-            "house.scene  14 polygons  63 vertices  x 20  y 30  z 5  zoom 1.00  perspective  "
-            "clip on");
+  const std::string all =
+      "house.scene  14 polygons  58 vertices  x 20  y 30  z 5  zoom 1.00  perspective  clip on";
+  struct Case {
+    std::string name;
+    std::size_t columns;
+    std::string line;
+  };
+  const Case cases[] = {
+      {"house.scene", 200, all},
+      {"house.scene", all.size(), all},
+      {"house.scene", all.size() - 1, all.substr(0, all.size() - 9)},  // the clip state goes
+      {"house.scene", 79, all.substr(0, all.size() - 9)},
+      {"house.scene", 70, all.substr(0, all.size() - 22)},  // and the projection
+      {"house.scene", 40, all.substr(0, 40)},               // the angles are cut, never left out
+      {"a-very-long-name-for-a-scene.scene", 200,
+       "a-very-long-name-for-...  14 polygons  58 vertices  x 20  y 30  z 5  zoom 1.00  "
+       "perspective  clip on"},
+  };
+  for (const auto& c : cases) {
+    const std::string line = wkview::status_line(c.name, "polygons", 14, 58, v, c.columns);
+    EXPECT_EQ(line, c.line) << c.columns;
+    EXPECT_LE(line.size(), c.columns);
+  }
+  wkview::apply(Action::toggle_perspective, v);
+  for (int i = 0; i < 8; ++i) wkview::apply(Action::zoom_in, v);
+  EXPECT_EQ(wkview::status_line("t.graph", "edges", 9, 8, v, 200),
+            "t.graph  9 edges  8 vertices  x 20  y 30  z 5  zoom 5.96  parallel  clip on");
 }
 
 // --- Loading errors, as the user sees them ---------------------------------------------------
@@ -337,7 +362,7 @@ TEST(WkviewSamples, StartViewIsFittedToTheScreen) {
     const auto image = wirekit::test::load(dir / "frame-0001.png");
     ASSERT_EQ(image.width, 640);
     int reach_x = 0, reach_y = 0, lit = 0;
-    for (int y = 0; y < image.height; ++y) {
+    for (int y = 0; y < wkview::status_top; ++y) {  // the picture, not the status line
       for (int x = 0; x < image.width; ++x) {
         const auto* px = &image.rgb[(std::size_t(y) * 640 + std::size_t(x)) * 3];
         if (px[0] == 0 && px[1] == 0 && px[2] == 0) continue;
@@ -352,7 +377,7 @@ TEST(WkviewSamples, StartViewIsFittedToTheScreen) {
   }
 }
 
-// Where a picture's lit pixels lie: their bounding box and their mean.
+// Where a picture's lit pixels lie, above the status line: their bounding box and their mean.
 struct Spread {
   int left = 640, top = 480, right = -1, bottom = -1;
   double mean_x = 0, mean_y = 0;
@@ -361,7 +386,7 @@ struct Spread {
 Spread spread_of(const wirekit::test::Image& image) {
   Spread s;
   long n = 0;
-  for (int y = 0; y < image.height; ++y) {
+  for (int y = 0; y < wkview::status_top; ++y) {  // the picture, not the status line
     for (int x = 0; x < image.width; ++x) {
       const auto* px = &image.rgb[(std::size_t(y) * 640 + std::size_t(x)) * 3];
       if (px[0] == 0 && px[1] == 0 && px[2] == 0) continue;
@@ -442,6 +467,7 @@ TEST(WkviewGolden, CubeFromThreeViewsWithClippingOffAndOn) {
       {"turned-clipped", turned + "c[["},
       {"parallel", "p-dds"},
       {"parallel-clipped", "p-ddsc]]]"},
+      {"help", "h"},
   };
   for (const auto& c : cases) {
     const auto dir = wirekit::test::fresh_dir(std::string("wkview-golden-") + c.name);

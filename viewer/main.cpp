@@ -10,6 +10,7 @@
 #include "surface/graphics.h"
 #include "viewer/load.h"
 #include "viewer/options.h"
+#include "viewer/overlay.h"
 #include "viewer/render.h"
 #include "viewer/view.h"
 
@@ -31,25 +32,41 @@ void print_listing(const Loaded& loaded, const Options& options) {
   }
 }
 
+// What the status line says of the file.
+struct Subject {
+  std::string name;  // the file's own name, without its folder
+  const char* unit;  // what `count` counts
+  int count;
+  int vertices;
+};
+
+Subject subject_of(const Options& options, const Model& model) {
+  const std::string name = std::filesystem::path(options.file).filename().string();
+  if (model.graph) return {name, "edges", model.edges(), model.vertices()};
+  return {name, "polygons", static_cast<int>(model.polygons.size()), model.vertices()};
+}
+
 // One frame: cleared and drawn while presents are held, so it appears whole. The first
 // frame needs no clearing, so that each snapshot (taken before a clearing) is one view.
-void show(Renderer& renderer, const View& view, bool first) {
+void show(Renderer& renderer, const Subject& s, const View& view, bool first) {
   beginframe();
   if (!first) cleardevice();
   renderer.draw(view);
+  draw_status(status_line(s.name, s.unit, s.count, s.vertices, view, status_columns));
+  if (view.help) draw_help();
   endframe();
 }
 
 // Keys until quit: extended keys arrive as 0 and then their scan code.
-void run(Renderer& renderer) {
+void run(Renderer& renderer, const Subject& subject) {
   View view = start_view();
-  show(renderer, view, true);
+  show(renderer, subject, view, true);
   for (;;) {
     int key = getch();
     if (key == 0) key = extended_key(getch());
     const Action action = action_for_key(key);
     if (action == Action::quit) return;
-    if (apply(action, view)) show(renderer, view, false);
+    if (apply(action, view)) show(renderer, subject, view, false);
   }
 }
 
@@ -79,7 +96,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   Renderer renderer(*loaded.model);
-  run(renderer);
+  run(renderer, subject_of(options, *loaded.model));
   closegraph();
   return 0;
 }

@@ -148,13 +148,21 @@ int degrees(float radians) {
 }
 
 std::string status_line(const std::string& name, const char* unit, int count, int vertices,
-                        const View& v) {
-  char buf[160];
-  std::snprintf(buf, sizeof buf, "  %d %s  %d vertices  x %d  y %d  z %d  zoom %.2f  %s  clip %s",
-                count, unit, vertices, degrees(v.angle_x), degrees(v.angle_y),
-                degrees(v.angle_z), static_cast<double>(v.zoom),
-                v.perspective ? "perspective" : "parallel", v.clip ? "on" : "off");
-  return name + buf;
+                        const View& v, std::size_t columns) {
+  constexpr std::size_t longest_name = 24;
+  std::string line = name.size() > longest_name ? name.substr(0, longest_name - 3) + "..." : name;
+  char buf[96];
+  std::snprintf(buf, sizeof buf, "  %d %s  %d vertices  x %d  y %d  z %d", count, unit, vertices,
+                degrees(v.angle_x), degrees(v.angle_y), degrees(v.angle_z));
+  line += buf;
+  std::snprintf(buf, sizeof buf, "  zoom %.2f", static_cast<double>(v.zoom));
+  const std::string optional[] = {buf, v.perspective ? "  perspective" : "  parallel",
+                                  v.clip ? "  clip on" : "  clip off"};
+  for (const std::string& field : optional) {
+    if (line.size() + field.size() > columns) break;
+    line += field;
+  }
+  return line.substr(0, columns);
 }
 
 const char* const* help_lines() {
@@ -168,7 +176,6 @@ const char* const* help_lines() {
       "r          back to the start",
       "h          this help",
       "Esc q      quit",
-      "mouse      left drag turns, right drag moves, wheel or middle drag zooms",
       nullptr};
   return lines;
 }

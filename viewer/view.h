@@ -2,6 +2,7 @@
 // perspective or parallel projection, and the clip rectangle.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace wkview {
@@ -48,9 +49,11 @@ constexpr int left_button = 1, right_button = 2, middle_button = 4;
 // The angles in whole degrees from -179 to 180, as shown on the status line.
 int degrees(float radians);
 
-// "house.scene  9 polygons  40 vertices  x 20  y -30  z 0  zoom 1.00  perspective  clip off"
+// "house.scene  14 polygons  58 vertices  x 20  y 30  z 0  zoom 1.00  perspective  clip on",
+// cut to `columns` characters: a long name is shortened, and the fields after the angles are
+// left out, last first, when they do not fit.
 std::string status_line(const std::string& name, const char* unit, int count, int vertices,
-                        const View& view);
+                        const View& view, std::size_t columns = 80);
 
 // The keys, one line each, for the help screen.
 const char* const* help_lines();
