@@ -14,6 +14,7 @@
 #include "surface/frame.h"
 #include "surface/graphics.h"
 #include "viewer/load.h"
+#include "viewer/overlay.h"
 #include "viewer/render.h"
 #include "viewer/view.h"
 
@@ -84,6 +85,7 @@ void BM_ViewerFrame(benchmark::State& state) {
     beginframe();
     cleardevice();
     renderer.draw(view);
+    wkview::draw_status(wkview::status_line("terrain.graph", "edges", edges, vertices, view));
     endframe();
   }
   state.counters["frames/s"] = benchmark::Counter(static_cast<double>(state.iterations()),
@@ -91,7 +93,7 @@ void BM_ViewerFrame(benchmark::State& state) {
 }
 
 // Reference: the same transform as one matrix on flat arrays, the same integer perspective
-// and the same line calls, written out inline.
+// and the same line calls, written out inline; the same status line.
 void BM_PlainFrame(benchmark::State& state) {
   open_surface();
   wkview::Model model = terrain_model();
@@ -120,6 +122,7 @@ void BM_PlainFrame(benchmark::State& state) {
       line(static_cast<int>(x[ed.from] + 320), static_cast<int>(y[ed.from] + 240),
            static_cast<int>(x[ed.to] + 320), static_cast<int>(y[ed.to] + 240));
     }
+    wkview::draw_status(wkview::status_line("terrain.graph", "edges", edges, vertices, view));
     endframe();
   }
   state.counters["frames/s"] = benchmark::Counter(static_cast<double>(state.iterations()),
