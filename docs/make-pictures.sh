@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Makes the README's pictures with the programs themselves: headless snapshots (one with a
-# scripted mouse, three of wkview), a window under Xvfb captured with xwd, and a terminal under tmux captured
-# with capture-pane. Builds what it runs and, as root, installs the packages it needs. The
+# scripted mouse, three of wkview), a window under Xvfb captured with xwd, and a terminal under
+# tmux captured with capture-pane. Builds what it runs and, as root, installs the packages it needs. The
 # pictures are the same on every run: each is taken once the program shows a still picture,
 # and PNG files are written without time stamps.
 set -euo pipefail

@@ -479,3 +479,24 @@ TEST(WkviewGolden, CubeFromThreeViewsWithClippingOffAndOn) {
 }
 
 }  // namespace
+
+namespace {
+
+// A scripted drag with each button in turn: the left turns by half a degree a pixel (60 across
+// and 20 down: y 30 -> 60, x 20 -> 10), the right moves the picture by (-40, -40), the middle
+// zooms (32 up: 1.25 times). The status line in the picture shows the angles and the zoom.
+TEST(WkviewGolden, CubeDraggedWithEachButton) {
+  const auto dir = wirekit::test::fresh_dir("wkview-golden-dragged");
+  const auto r = wkview_run(
+      {(data_dir / "cube.scene").string()}, {},
+      {{"WIREKIT_SNAPSHOT", dir.string()},
+       {"WIREKIT_KEYS", "40,esc"},
+       {"WIREKIT_MOUSE",
+        "move 300 200,2,press left,2,move 330 200,2,move 360 220,2,release left,2,"
+        "press right,2,move 320 180,2,release right,2,press middle,2,move 320 148,2,release middle"}});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  EXPECT_TRUE(wirekit::test::matches_golden(last_frame(dir), "wkview-cube-dragged"));
+}
+
+}  // namespace

@@ -1,11 +1,14 @@
 // wkview: shows a polygon scene file or a graph data file as a wireframe that the keys turn,
 // zoom, move, clip and project. Every frame is drawn whole before it is shown.
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <span>
 #include <string>
 
+#include "mouse/m100.h"
 #include "surface/conio.h"
+#include "surface/dos.h"
 #include "surface/frame.h"
 #include "surface/graphics.h"
 #include "viewer/load.h"
@@ -57,16 +60,53 @@ void show(Renderer& renderer, const Subject& s, const View& view, bool first) {
   endframe();
 }
 
-// Keys until quit: extended keys arrive as 0 and then their scan code.
+// The mouse's buttons now and its motion in pixels since the last read. The motion comes in
+// mickeys (8 across and 16 down for 8 pixels), which the screen's edges do not stop, so a drag
+// goes on turning past them; an odd vertical mickey is carried to the next read.
+class Mouse {
+ public:
+  int read(int& dx, int& dy) {
+    std::uint16_t x = 0, y = 0;
+    const int buttons = wirekit::getsite(&x, &y);
+    std::int16_t mx = 0, my = 0;
+    wirekit::getmotion(&mx, &my);
+    dx = mx;
+    carry_ += my;
+    dy = carry_ / 2;
+    carry_ -= dy * 2;
+    return buttons;
+  }
+
+ private:
+  int carry_ = 0;
+};
+
+// The next key's action: extended keys arrive as 0 and then their scan code.
+Action next_key() {
+  int key = getch();
+  if (key == 0) key = extended_key(getch());
+  return action_for_key(key);
+}
+
+// Keys and drags until quit. Without a mouse, getch waits for the next key in the backend;
+// with one, keys and the mouse are polled, with a short delay when neither has news.
 void run(Renderer& renderer, const Subject& subject) {
+  const bool mouse_present = wirekit::initmouse() != 0;
+  if (mouse_present) wirekit::showsite();
+  Mouse mouse;
   View view = start_view();
   show(renderer, subject, view, true);
   for (;;) {
-    int key = getch();
-    if (key == 0) key = extended_key(getch());
-    const Action action = action_for_key(key);
-    if (action == Action::quit) return;
-    if (apply(action, view)) show(renderer, subject, view, false);
+    if (!mouse_present || kbhit()) {
+      const Action action = next_key();
+      if (action == Action::quit) return;
+      if (apply(action, view)) show(renderer, subject, view, false);
+      continue;
+    }
+    int dx = 0, dy = 0;
+    const int buttons = mouse.read(dx, dy);
+    if (drag(view, dx, dy, buttons, 0)) show(renderer, subject, view, false);
+    else delay(10);
   }
 }
 

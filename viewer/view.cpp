@@ -176,6 +176,7 @@ const char* const* help_lines() {
       "r          back to the start",
       "h          this help",
       "Esc q      quit",
+      "mouse      left drag turns, right drag moves, middle drag zooms",
       nullptr};
   return lines;
 }
