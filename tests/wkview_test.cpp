@@ -162,19 +162,26 @@ TEST(WkviewKeys, EachChangeAndItsLimit) {
 TEST(WkviewKeys, MouseDragsTurnMoveAndZoom) {
   wkview::View v = wkview::start_view();
   const wkview::View start = v;
-  EXPECT_FALSE(wkview::drag(v, 10, 10, 0, 0));  // no button: a plain move
-  ASSERT_TRUE(wkview::drag(v, 90, 0, wkview::left_button, 0));
+  EXPECT_FALSE(wkview::drag(v, 10, 10, 0));  // no button: a plain move
+  EXPECT_FALSE(wkview::drag(v, 0, 0, wkview::left_button));
+  ASSERT_TRUE(wkview::drag(v, 90, 0, wkview::left_button));
   EXPECT_EQ(wkview::degrees(v.angle_y), 30 + 45);  // half a degree a pixel
   EXPECT_EQ(v.angle_x, start.angle_x);
-  ASSERT_TRUE(wkview::drag(v, 0, 40, wkview::left_button, 0));
+  ASSERT_TRUE(wkview::drag(v, 0, 40, wkview::left_button));
   EXPECT_EQ(wkview::degrees(v.angle_x), 20 - 20);  // dragging down tilts the top away
-  ASSERT_TRUE(wkview::drag(v, 7, -3, wkview::right_button, 0));
+  EXPECT_EQ(v.move_x, 0);
+  ASSERT_TRUE(wkview::drag(v, 7, -3, wkview::right_button));
   EXPECT_EQ(v.move_x, 7);
   EXPECT_EQ(v.move_y, -3);
-  ASSERT_TRUE(wkview::drag(v, 0, -32, wkview::middle_button, 0));
+  EXPECT_EQ(v.zoom, 1);
+  ASSERT_TRUE(wkview::drag(v, 0, -32, wkview::middle_button));
   EXPECT_FLOAT_EQ(v.zoom, 1.25f);
-  ASSERT_TRUE(wkview::drag(v, 0, 0, 0, -2));
+  ASSERT_TRUE(wkview::drag(v, 0, 64, wkview::middle_button));
   EXPECT_NEAR(v.zoom, 1.25f / 1.5625f, 1e-6);
+  // Two buttons at once do both; the move stops at its limit.
+  ASSERT_TRUE(wkview::drag(v, 9000, 0, wkview::left_button | wkview::right_button));
+  EXPECT_EQ(v.move_x, 4000);
+  EXPECT_FALSE(wkview::drag(v, 10, 0, wkview::right_button));
 }
 
 TEST(WkviewKeys, StatusLineShowsFileCountsAndAnglesAndWhatFits) {

@@ -105,7 +105,7 @@ void run(Renderer& renderer, const Subject& subject) {
     }
     int dx = 0, dy = 0;
     const int buttons = mouse.read(dx, dy);
-    if (drag(view, dx, dy, buttons, 0)) show(renderer, subject, view, false);
+    if (drag(view, dx, dy, buttons)) show(renderer, subject, view, false);
     else delay(10);
   }
 }

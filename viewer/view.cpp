@@ -126,7 +126,7 @@ bool apply(Action a, View& v) {
   return false;
 }
 
-bool drag(View& v, int dx, int dy, int buttons, int wheel) {
+bool drag(View& v, int dx, int dy, int buttons) {
   bool changed = false;
   if ((buttons & left_button) != 0 && (dx != 0 || dy != 0)) {
     turn(v.angle_y, static_cast<float>(dx) * drag_turn);
@@ -136,9 +136,6 @@ bool drag(View& v, int dx, int dy, int buttons, int wheel) {
   if ((buttons & right_button) != 0) changed = move_by(v, dx, dy) || changed;
   if ((buttons & middle_button) != 0 && dy != 0)
     changed = zoom_by(v, std::pow(zoom_step, static_cast<float>(-dy) / 32)) || changed;
-  if (wheel != 0)
-    changed = zoom_by(v, std::pow(zoom_step, static_cast<float>(std::clamp(wheel, -8, 8)))) ||
-              changed;
   return changed;
 }
 

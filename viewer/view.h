@@ -40,9 +40,10 @@ Action action_for_key(int key);
 // Changes `view` as the action says; false when nothing changed (quit, none, limits reached).
 bool apply(Action action, View& view);
 
-// Mouse drags in pixels: the left button turns, the right one moves, the middle one zooms
-// (upward enlarges); `wheel` steps zoom in (positive) or out.
-bool drag(View& view, int dx, int dy, int buttons, int wheel);
+// A mouse drag by (dx, dy) pixels with `buttons` held (a set of the bits below): the left
+// button turns, the right one moves, the middle one zooms (upward enlarges). Whether the view
+// changed.
+bool drag(View& view, int dx, int dy, int buttons);
 
 constexpr int left_button = 1, right_button = 2, middle_button = 4;
 
