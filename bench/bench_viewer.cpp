@@ -94,7 +94,7 @@ void BM_ViewerFrame(benchmark::State& state) {
 
 // Reference: the same transform as one matrix on flat arrays, the same integer perspective
 // and the same line calls, written out inline; the same status line.
-void BM_PlainFrame(benchmark::State& state) {
+void BM_PlainViewerFrame(benchmark::State& state) {
   open_surface();
   wkview::Model model = terrain_model();
   wkview::Renderer renderer(model);
@@ -162,7 +162,7 @@ void BM_ViewerLoad(benchmark::State& state) {
 }
 
 // Reference: fscanf of the same numbers into flat arrays.
-void BM_PlainLoad(benchmark::State& state) {
+void BM_PlainViewerLoad(benchmark::State& state) {
   const auto path = graph_file();
   for (auto _ : state) {
     std::FILE* f = std::fopen(path.c_str(), "r");
@@ -184,7 +184,7 @@ void BM_PlainLoad(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_ViewerFrame)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PlainFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainViewerFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ViewerLoad)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PlainLoad)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainViewerLoad)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

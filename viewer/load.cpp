@@ -33,16 +33,14 @@ struct Notice {
 };
 
 struct Capture {
-  std::FILE* file = nullptr;
   std::string listing;
   std::vector<Notice> problems;
 };
 
-void catch_message(void* context, const char* message) {
+void catch_message(void* context, const char* message, long position) {
   auto* c = static_cast<Capture*>(context);
   c->listing += message;
-  if (std::strstr(message, "rror reading") != nullptr)
-    c->problems.push_back({message, c->file != nullptr ? std::ftell(c->file) : -1L});
+  if (std::strstr(message, "rror reading") != nullptr) c->problems.push_back({message, position});
 }
 
 // Sets the readers' sink for the life of one load.
@@ -312,7 +310,6 @@ Loaded load(const Options& options) {
   const std::string& path = options.file;
   std::FILE* f = open_file(path, capture, out.error);
   if (f == nullptr) return out;
-  capture.file = f;
   Model model;
   model.format = options.format;
   const bool graph_file = options.format == Format::graph;
