@@ -564,6 +564,7 @@ TEST(ReaderMessages, ASinkGetsEachMessageWithThePositionOfTheFailedRead) {
       if (c.graph_vertices > 0) {
         graph g(c.graph_vertices, std::int16_t{0});
         wirekit::fileio_detail::read_graph(in.f, &g, c.graph_vertices);
+        g.initialized = 1;  // the vertices read belong to the graph, also after a failure
       } else {
         Scene s;
         s.polys.resize(1);

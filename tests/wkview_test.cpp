@@ -274,13 +274,11 @@ TEST_F(WkviewErrors, TableOfMessagesAndStatuses) {
   };
   for (const Case& c : cases) {
     const auto r = wkview_run(c.args);
-    const std::string first_line = r.err.substr(0, r.err.find('\n'));
     EXPECT_EQ(r.status, c.status) << c.message;
-    EXPECT_EQ(first_line, c.message);
+    // One message and nothing else (a usage error adds the usage); under the sanitizers, a
+    // leak on the way out would show here too.
+    EXPECT_EQ(r.err, c.message + "\n" + (c.status == 2 ? wkview::usage_text() : ""));
     EXPECT_EQ(r.out, "") << c.message;  // nothing of the readers' chatter, nothing drawn
-    if (c.status == 2) {
-      EXPECT_NE(r.err.find("usage: wkview"), std::string::npos);
-    }
   }
 }
 

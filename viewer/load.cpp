@@ -279,7 +279,9 @@ bool read_graph_file(std::FILE* f, Model& m, Capture& capture, int vertices) {
   SinkScope sink(capture);
   const auto n = static_cast<std::int16_t>(vertices);
   m.graph = std::make_unique<graph>(n, std::int16_t{0});
-  return wirekit::fileio_detail::read_graph(f, m.graph.get(), n);
+  const bool ok = wirekit::fileio_detail::read_graph(f, m.graph.get(), n);
+  m.graph->initialized = 1;  // what was read belongs to the graph, also after a failed read
+  return ok;
 }
 
 std::string problem_text(const std::string& path, const Notice& n) {
