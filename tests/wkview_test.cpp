@@ -31,11 +31,10 @@ using wkview::Command;
 const fs::path data_dir = WKVIEW_DATA_DIR;
 
 wirekit::test::RunResult wkview_run(const std::vector<std::string>& args,
-                                    const std::string& input = {},
                                     std::map<std::string, std::string> env = {}) {
   env.emplace("WIREKIT_SURFACE", "headless");
   env.emplace("WIREKIT_SNAPSHOT", "");
-  return wirekit::test::run(WKVIEW_PATH, env, input, args);
+  return wirekit::test::run(WKVIEW_PATH, env, {}, args);
 }
 
 // --- The command line -----------------------------------------------------------------------
@@ -351,7 +350,7 @@ TEST(WkviewSamples, EveryOneLoadsWithoutAMessage) {
   const auto all = samples();
   EXPECT_GE(all.size(), 9u);
   for (const Sample& s : all) {
-    const auto r = wkview_run(s.args, {}, {{"WIREKIT_KEYS", "esc"}});
+    const auto r = wkview_run(s.args, {{"WIREKIT_KEYS", "esc"}});
     EXPECT_EQ(r.status, 0) << s.name;
     EXPECT_EQ(r.out, "") << s.name;
     EXPECT_EQ(r.err, "") << s.name;
@@ -362,7 +361,7 @@ TEST(WkviewSamples, EveryOneLoadsWithoutAMessage) {
 TEST(WkviewSamples, StartViewIsFittedToTheScreen) {
   for (const Sample& s : samples()) {
     const auto dir = wirekit::test::fresh_dir("wkview-fit");
-    const auto r = wkview_run(s.args, {}, {{"WIREKIT_KEYS", "esc"}, {"WIREKIT_SNAPSHOT", dir.string()}});
+    const auto r = wkview_run(s.args, {{"WIREKIT_KEYS", "esc"}, {"WIREKIT_SNAPSHOT", dir.string()}});
     ASSERT_EQ(r.status, 0) << s.name << r.err;
     const auto image = wirekit::test::load(dir / "frame-0001.png");
     ASSERT_EQ(image.width, 640);
@@ -413,7 +412,7 @@ Spread spread_of(const wirekit::test::Image& image) {
 
 Spread start_picture(const std::vector<std::string>& args, const std::string& keys) {
   const auto dir = wirekit::test::fresh_dir("wkview-spread");
-  const auto r = wkview_run(args, keys, {{"WIREKIT_SNAPSHOT", dir.string()}});
+  const auto r = wkview_run(args, {{"WIREKIT_SNAPSHOT", dir.string()}, {"WIREKIT_KEYS", keys}});
   EXPECT_EQ(r.status, 0) << r.err;
   std::vector<fs::path> frames;
   for (const auto& e : fs::directory_iterator(dir)) frames.push_back(e.path());
@@ -428,8 +427,7 @@ TEST(WkviewSamples, SceneAndGraphOfTheCubeShowTheSameWayUp) {
   const std::vector<std::string> scene = {(data_dir / "cube.scene").string()};
   const std::vector<std::string> graph = {"--graph", (data_dir / "cube.graph").string(),
                                           "--vertices", "8"};
-  const std::string right_arrow(std::string(1, '\0') + "M");
-  for (const std::string& keys : std::vector<std::string>{"", "p", right_arrow + "ww"}) {
+  for (const std::string keys : {"esc", "p", "right,w,w"}) {
     const Spread a = start_picture(scene, keys), b = start_picture(graph, keys);
     EXPECT_NEAR(a.left, b.left, 2) << "keys '" << keys << "'";
     EXPECT_NEAR(a.right, b.right, 2) << "keys '" << keys << "'";
@@ -451,34 +449,36 @@ wirekit::test::Image last_frame(const fs::path& dir) {
   return frames.empty() ? wirekit::test::Image{} : wirekit::test::load(frames.back());
 }
 
-std::string arrows(int scan, int times) {
+// `key,` `times` times, for a WIREKIT_KEYS script.
+std::string repeated(const std::string& key, int times) {
   std::string s;
-  for (int i = 0; i < times; ++i) s += std::string(1, '\0') + static_cast<char>(scan);
+  for (int i = 0; i < times; ++i) s += key + ",";
   return s;
 }
 
 struct GoldenCase {
   const char* name;
-  std::string keys;  // typed on standard input: extended keys as 0 and their scan code
+  std::string keys;  // a WIREKIT_KEYS script
 };
 
 // WIREKIT_REGENERATE_GOLDEN=1 writes the pictures instead of comparing (then look at each one).
 TEST(WkviewGolden, CubeFromThreeViewsWithClippingOffAndOn) {
-  const std::string turned = arrows(key::right, 7) + arrows(key::up, 3) + arrows(key::page_up, 2);
+  const std::string turned = repeated("right", 7) + repeated("up", 3) + repeated("pgup", 2);
   const GoldenCase cases[] = {
-      {"start", ""},
+      {"start", "esc"},
       {"start-clipped", "c"},
       {"turned", turned},
-      {"turned-clipped", turned + "c[["},
-      {"parallel", "p-dds"},
-      {"parallel-clipped", "p-ddsc]]]"},
+      {"turned-clipped", turned + "c,[,["},
+      {"parallel", "p,-,d,d,s"},
+      {"parallel-clipped", "p,-,d,d,s,c,],],]"},
       {"help", "h"},
   };
   for (const auto& c : cases) {
     const auto dir = wirekit::test::fresh_dir(std::string("wkview-golden-") + c.name);
-    const auto r = wkview_run({(data_dir / "cube.scene").string()}, c.keys,
-                              {{"WIREKIT_SNAPSHOT", dir.string()}});
+    const auto r = wkview_run({(data_dir / "cube.scene").string()},
+                              {{"WIREKIT_SNAPSHOT", dir.string()}, {"WIREKIT_KEYS", c.keys}});
     ASSERT_EQ(r.status, 0) << c.name << r.err;
+    EXPECT_EQ(r.err, "") << c.name;
     EXPECT_TRUE(wirekit::test::matches_golden(last_frame(dir), std::string("wkview-cube-") + c.name));
   }
 }
@@ -493,7 +493,7 @@ namespace {
 TEST(WkviewGolden, CubeDraggedWithEachButton) {
   const auto dir = wirekit::test::fresh_dir("wkview-golden-dragged");
   const auto r = wkview_run(
-      {(data_dir / "cube.scene").string()}, {},
+      {(data_dir / "cube.scene").string()},
       {{"WIREKIT_SNAPSHOT", dir.string()},
        {"WIREKIT_KEYS", "40,esc"},
        {"WIREKIT_MOUSE",
