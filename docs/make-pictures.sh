@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Makes the README's pictures with the programs themselves: headless snapshots (one with a
-# scripted mouse), a window under Xvfb captured with xwd, and a terminal under tmux captured
-# with capture-pane. Builds what it runs and, as root, installs the packages it needs. The
+# scripted mouse, three of wkview), a window under Xvfb captured with xwd, and a terminal under
+# tmux captured with capture-pane. Builds what it runs and, as root, installs the packages it needs. The
 # pictures are the same on every run: each is taken once the program shows a still picture,
 # and PNG files are written without time stamps.
 set -euo pipefail
@@ -25,7 +25,7 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 cmake --preset release >/dev/null
-cmake --build --preset release -j "$(nproc)" --target clipdemo palramp crosshair tour >&2
+cmake --build --preset release -j "$(nproc)" --target clipdemo palramp crosshair tour wkview >&2
 bin=build/release
 tmp=$(mktemp -d)
 xvfb=
@@ -71,6 +71,12 @@ WIREKIT_KEYS=8 WIREKIT_SNAPSHOT="$tmp/m" \
   WIREKIT_MOUSE="move 150 380, click left, 1, move 560 400, click left, 1, move 330 140, click left, 1, move 300 250" \
   "$bin/examples/crosshair" </dev/null
 cp "$tmp/m/frame-0001.png" docs/crosshair.png
+# wkview on three samples; the last snapshot of each run is the view it ended on.
+view() { WIREKIT_KEYS="$2" WIREKIT_SNAPSHOT="$tmp/$1" "$bin/viewer/wkview" "${@:3}" </dev/null
+         cp "$(ls "$tmp/$1"/frame-*.png | tail -n 1)" "docs/wkview-$1.png"; }
+view house esc data/house.scene
+view torus c,],],],],esc data/torus.scene
+view terrain +,esc --graph data/terrain.graph --vertices 2304
 unset WIREKIT_SURFACE
 
 # The window: Xvfb picks a free display and writes its number on a pipe.

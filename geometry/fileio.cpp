@@ -7,13 +7,38 @@
 #include <clocale>
 #include <cfloat>
 #include <cmath>
+#include <cstdarg>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <locale.h>
 #include <optional>
+#include <string>
 
 namespace wirekit {
 namespace {
+
+fileio_detail::MessageSink message_sink = nullptr;
+void* message_context = nullptr;
+
+// Every message of the readers, to standard output or to the sink a program has set, with the
+// stream position the message is about (-1 for none).
+[[gnu::format(printf, 2, 3)]] void say(long position, const char* format, ...) {
+  std::va_list args;
+  va_start(args, format);
+  if (message_sink == nullptr) {
+    std::vprintf(format, args);
+  } else {
+    std::va_list measure;
+    va_copy(measure, args);
+    const int length = std::vsnprintf(nullptr, 0, format, measure);
+    va_end(measure);
+    std::string text(static_cast<std::size_t>(length > 0 ? length : 0), '\0');
+    std::vsnprintf(text.data(), text.size() + 1, format, args);
+    message_sink(message_context, text.c_str(), position);
+  }
+  va_end(args);
+}
 
 // The exact small-number path needs float arithmetic done in float.
 static_assert(FLT_EVAL_METHOD == 0);
@@ -85,6 +110,12 @@ class Input {
   }
   bool take_char(char a, char b) { return take_if([a, b](int c) { return c == a || c == b; }); }
   int last() const { return last_; }  // the character taken last
+  // Where the reader stands in the stream: past what it took, before what it looked at; -1 when
+  // the stream cannot tell.
+  long position() const {
+    const long p = std::ftell(f_);
+    return p < 0 ? -1 : p - (held_ != EOF ? 1 : 0);
+  }
 
  private:
   std::FILE* f_;
@@ -372,7 +403,7 @@ long long whole(float v) {
 bool read_coordinate(Input& in, float& out) {
   const auto v = read_float(in);
   if (!v) {
-    std::printf("Error reading an float from file.\n");
+    say(in.position(), "Error reading an float from file.\n");
     return false;
   }
   out = *v;
@@ -382,14 +413,14 @@ bool read_coordinate(Input& in, float& out) {
 // An integer, or its error message when it cannot be read.
 std::optional<std::int16_t> require_int(Input& in, const char* error) {
   const auto v = read_int(in);
-  if (!v) std::printf("%s", error);
+  if (!v) say(in.position(), "%s", error);
   return v;
 }
 
 // An integer that reading goes on without: reported as read, or its message and 0.
 std::int16_t read_int_or_report(Input& in, const char* ok_format, const char* error) {
   const auto v = require_int(in, error);
-  if (v) std::printf(ok_format, *v);
+  if (v) say(-1, ok_format, *v);
   return v.value_or(0);
 }
 
@@ -416,7 +447,7 @@ bool read_poly_block(Input& in, polygon* curpoly) {
 bool read_entries(Input& in, graph* curgraph, std::int16_t curpoints) {
   const auto cur_edges = read_int(in);
   if (!cur_edges || *cur_edges < 0) {
-    std::printf("Error reading an int from file.\n");
+    say(in.position(), "Error reading an int from file.\n");
     return false;
   }
   // A count the graph already has room for needs no growth.
@@ -429,12 +460,12 @@ bool read_entries(Input& in, graph* curgraph, std::int16_t curpoints) {
     const auto colour = require_int(in, "Error reading an integer from file.\n");
     if (!colour) return false;
     if (*vertex < 1 || *vertex > curpoints) {
-      std::printf("Error reading a vertex number outside 1 to %i from file.\n", curpoints);
+      say(in.position(), "Error reading a vertex number outside 1 to %i from file.\n", curpoints);
       return false;
     }
     if (*colour != 0) {
       if (previous == 0) {
-        std::printf("Error reading a first drawing entry that is not a move from file.\n");
+        say(in.position(), "Error reading a first drawing entry that is not a move from file.\n");
         return false;
       }
       curgraph->Insert_edge(new edge{static_cast<std::int16_t>(previous - 1),
@@ -450,7 +481,7 @@ bool read_entries(Input& in, graph* curgraph, std::int16_t curpoints) {
 
 std::FILE* OpenDataFile(const char* filename, const char* mode) {
   std::FILE* f = std::fopen(filename, mode);
-  if (f == nullptr) std::printf("error opening %s, try again \n:", filename);
+  if (f == nullptr) say(-1, "error opening %s, try again \n:", filename);
   return f;
 }
 
@@ -475,11 +506,11 @@ void DisplayPolyData(const polygon* poly) {
   const CLocale c;
   int number = 1;
   for (const point* v = poly->Head(); v != nullptr; v = v->Next(), ++number) {
-    std::printf("\n point number %i \n", number);
-    for (float x : {v->x(), v->y(), v->z(), v->W()}) std::printf("%6.2f  ", double{x});
+    say(-1, "\n point number %i \n", number);
+    for (float x : {v->x(), v->y(), v->z(), v->W()}) say(-1, "%6.2f  ", double{x});
   }
-  std::printf("\n x offset : %lld", whole(poly->Tx));
-  std::printf("\n y offset : %lld", whole(poly->Ty));
+  say(-1, "\n x offset : %lld", whole(poly->Tx));
+  say(-1, "\n y offset : %lld", whole(poly->Ty));
 }
 
 void ReadGraphFileData3dv(std::FILE* filehandle, graph* curgraph, std::int16_t curpoints) {
@@ -487,6 +518,11 @@ void ReadGraphFileData3dv(std::FILE* filehandle, graph* curgraph, std::int16_t c
 }
 
 namespace fileio_detail {
+
+void set_message_sink(MessageSink sink, void* context) {
+  message_sink = sink;
+  message_context = context;
+}
 
 bool read_polygon_list(std::FILE* f, polygon** PolyList, std::int16_t numPoly) {
   {

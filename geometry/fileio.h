@@ -29,6 +29,14 @@ void ReadGraphFileData3dv(std::FILE* filehandle, graph* curgraph, std::int16_t c
 
 namespace fileio_detail {
 
+// Where the readers' messages go: standard output unless a sink is set (null sets it back).
+// The sink gets each message whole, when it would be printed, with the stream position where
+// the failed read stopped (past what it took; -1 for messages about no read, or a stream that
+// cannot tell), so that a program can say where in its file a read failed and word the report
+// itself.
+using MessageSink = void (*)(void* context, const char* message, long position);
+void set_message_sink(MessageSink sink, void* context);
+
 // The readers without the exit: false after the message of a fatal read. For tools that must
 // outlive a bad file, such as the fuzz targets.
 bool read_polygon_list(std::FILE* f, polygon** PolyList, std::int16_t numPoly);

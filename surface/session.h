@@ -48,7 +48,7 @@ class Session {
   // After a drawing call that touched `pixels` pixels. Inline: every line passes here, and a
   // backend that shows nothing (headless, or a window once closed) costs only one test.
   void drew(std::size_t pixels) {
-    if (!paced_) return;
+    if (!paced_ || frame_depth_ > 0) return;
     if (backend_->shows_drawing())
       pacer_.drew(pixels, *backend_, screen, keys_);
     else
@@ -67,6 +67,10 @@ class Session {
   // A square wave of `hz` (0: silence) where the backend can sound one.
   void tone(unsigned hz);
 
+  // Frames held whole (surface/frame.h): while one is open, nothing presents and nothing paces.
+  void begin_frame() { ++frame_depth_; }
+  void end_frame();
+
  private:
   void load_script(const Settings& settings);
   void load_mouse_script(const Settings& settings);
@@ -81,6 +85,7 @@ class Session {
   std::optional<KeyScript> script_;
   bool script_loaded_ = false;
   bool mouse_script_loaded_ = false;
+  int frame_depth_ = 0;
 };
 
 // The one session, made on first use.

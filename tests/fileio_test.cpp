@@ -515,3 +515,80 @@ TEST(GraphReaderDeathTest, NoRoomForTheVerticesIsTheInsertionsAssertion) {
 }
 
 }  // namespace
+
+namespace {
+
+// What a message sink receives: each message and the position it comes with.
+struct Heard {
+  std::vector<std::pair<std::string, long>> messages;
+  static void hear(void* context, const char* message, long position) {
+    static_cast<Heard*>(context)->messages.emplace_back(message, position);
+  }
+};
+
+class SinkSet {
+ public:
+  explicit SinkSet(Heard& h) { wirekit::fileio_detail::set_message_sink(Heard::hear, &h); }
+  ~SinkSet() { wirekit::fileio_detail::set_message_sink(nullptr, nullptr); }
+  SinkSet(const SinkSet&) = delete;
+  SinkSet& operator=(const SinkSet&) = delete;
+};
+
+// A sink takes every message in place of standard output; a failed read comes with the
+// position where the reader stopped: before a character it could not take, or just past a token
+// it took but could not use. Messages about no read come with -1.
+TEST(ReaderMessages, ASinkGetsEachMessageWithThePositionOfTheFailedRead) {
+  struct Case {
+    std::int16_t graph_vertices;  // 0: a scene's polygon block
+    std::string text;
+    std::string failure;  // the last message
+    std::string stop_before;  // the failure's position is where this text starts
+  };
+  const Case cases[] = {
+      {0, "3\n0 0 0 1\n100 0 abc 1\n50 80 0 1\n2 1\n", "Error reading an float from file.\n",
+       "abc 1\n"},
+      {0, "2\n0 0 0 1\n1 0 0 1\n99999 5\n", " y screen offset : 5 \n", ""},
+      {0, "2\n0 0 0 1\n1 0 0 1\n99999 5\n", " error reading x-screen offset (int) from file.",
+       " 5\n"},
+      {2, "0 0 0\n1 0 0\n2\n1 0\n9 3\n",
+       "Error reading a vertex number outside 1 to 2 from file.\n", "\n"},
+      {1, "0 0 0\n-2\n", "Error reading an int from file.\n", "\n"},
+      {2, "0 0 0\n1 0 0\n2\n1 5\n",
+       "Error reading a first drawing entry that is not a move from file.\n", "\n"},
+  };
+  for (const Case& c : cases) {
+    Heard heard;
+    Text in(c.text);
+    const std::string out = stdout_of([&] {
+      SinkSet sink(heard);
+      if (c.graph_vertices > 0) {
+        graph g(c.graph_vertices, std::int16_t{0});
+        wirekit::fileio_detail::read_graph(in.f, &g, c.graph_vertices);
+        g.initialized = 1;  // the vertices read belong to the graph, also after a failure
+      } else {
+        Scene s;
+        s.polys.resize(1);
+        wirekit::fileio_detail::read_polygon_list(in.f, s.polys.data(), 1);
+      }
+    });
+    EXPECT_EQ(out, "") << c.text;
+    bool found = false;
+    for (const auto& [message, position] : heard.messages) {
+      if (message != c.failure) continue;
+      found = true;
+      if (c.stop_before.empty()) {
+        EXPECT_EQ(position, -1) << message;
+      } else {
+        EXPECT_EQ(position, static_cast<long>(c.text.rfind(c.stop_before))) << message;
+      }
+    }
+    EXPECT_TRUE(found) << c.failure;
+    for (const auto& [message, position] : heard.messages) {
+      if (message.find("rror reading") == std::string::npos) {
+        EXPECT_EQ(position, -1) << message;
+      }
+    }
+  }
+}
+
+}  // namespace

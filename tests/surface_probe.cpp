@@ -5,6 +5,8 @@
 // "mouse" and "buttons" report the mouse, "delay" times a delay, "sound" beeps, "frames"
 // writes snapshots until it is killed, "unprivileged" runs as "key" without root's rights,
 // "site" obeys mouse commands from standard input, "keys" reports the codes of keys.
+// "frame" and "unheld" draw a blue screen and wait for a key before adding a yellow band:
+// "frame" does it all inside beginframe/endframe, "unheld" without them (see below).
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -19,6 +21,7 @@
 #include "runtime/check.h"
 #include "surface/conio.h"
 #include "surface/dos.h"
+#include "surface/frame.h"
 #include "surface/graphics.h"
 #include "mouse/m100.h"
 
@@ -169,6 +172,26 @@ int main(int argc, char** argv) {
   if (std::strcmp(how, "return") == 0) {
     getch();
     return 0;
+  }
+  if (std::strcmp(how, "frame") == 0 || std::strcmp(how, "unheld") == 0) {
+    // The first key starts the frame; "<pidfile>.drawn" says when its first half is on the
+    // screen model; the program then keeps drawing and polling until the next key.
+    const bool held = std::strcmp(how, "frame") == 0;
+    getch();
+    if (held) beginframe();
+    setfillstyle(1, 1);
+    bar(0, 0, 639, 479);
+    if (const char* pidfile = std::getenv("WIREKIT_PROBE_PIDFILE")) {
+      if (std::FILE* f = std::fopen((std::string(pidfile) + ".drawn").c_str(), "w")) std::fclose(f);
+    }
+    while (!kbhit()) {
+      putpixel(320, 240, 1);
+      usleep(5000);
+    }
+    getch();
+    setfillstyle(1, 14);
+    bar(0, 200, 639, 280);
+    if (held) endframe();
   }
   if (std::strcmp(how, "assert") == 0) {
     getch();

@@ -70,6 +70,8 @@ class TmuxRun {
     return !before.empty() && before == wirekit::test::read_text(dir_ / "after");
   }
   int pid() const { return std::atoi(wirekit::test::read_text(dir_ / "pid").c_str()); }
+  // Whether the probe has drawn the first half of its frame (modes "frame" and "unheld").
+  bool drawn() const { return std::filesystem::exists(dir_ / "pid.drawn"); }
 
  private:
   std::filesystem::path dir_;
@@ -301,3 +303,30 @@ TEST_F(Terminal, KeysGiveTheSameCodesInTheTerminalAndHeadless) {
 }
 
 }  // namespace
+
+// A frame held by beginframe/endframe is never shown half drawn, though the program goes on
+// drawing and polling keys; without the pair the same half frame shows within moments.
+TEST_F(Terminal, HeldFrameShowsOnlyWhenWhole) {
+  constexpr const char* blue = ";2;0;0;170m";
+  constexpr const char* white = ";2;255;255;255m";
+  {
+    TmuxRun run(std::string(PROBE_PATH) + " unheld", "", "unheld");
+    ASSERT_TRUE(run.wait_for({white}, 20)) << run.capture();
+    run.keys("x");
+    ASSERT_TRUE(wirekit::test::wait_until(20, [&] { return run.drawn(); }));
+    EXPECT_TRUE(run.wait_for({blue}, 20)) << "the half frame never showed: the test sees nothing";
+    run.keys("x");
+    run.keys("q");
+    EXPECT_EQ(run.status(10), 0);
+  }
+  TmuxRun run(std::string(PROBE_PATH) + " frame", "", "frame");
+  ASSERT_TRUE(run.wait_for({white}, 20)) << run.capture();
+  run.keys("x");
+  ASSERT_TRUE(wirekit::test::wait_until(20, [&] { return run.drawn(); }));
+  // The control above shows the half frame in far less than this while a present is due.
+  EXPECT_FALSE(run.wait_for({blue}, 1.5)) << "half frame shown:\n" << run.capture();
+  run.keys("x");
+  EXPECT_TRUE(run.wait_for({blue, yellow}, 20)) << run.capture();
+  run.keys("q");
+  EXPECT_EQ(run.status(10), 0);
+}

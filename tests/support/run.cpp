@@ -44,10 +44,10 @@ std::filesystem::path fresh_dir(const std::string& name) {
 namespace {
 
 // Forks a child with `env` applied and the three descriptors as its standard streams, and
-// executes `program` with the optional argument in it; the child's pid, or -1. Every other
-// descriptor of ours is opened close-on-exec, so no child holds another one's pipe open.
+// executes `program` with the arguments in it; the child's pid, or -1. Every other descriptor
+// of ours is opened close-on-exec, so no child holds another one's pipe open.
 pid_t spawn(const std::filesystem::path& program, const std::map<std::string, std::string>& env,
-            const std::string& argument, int in, int out, int err) {
+            const std::vector<std::string>& arguments, int in, int out, int err) {
   std::fflush(nullptr);
   const pid_t pid = fork();
   if (pid != 0) return pid;
@@ -58,9 +58,15 @@ pid_t spawn(const std::filesystem::path& program, const std::map<std::string, st
   dup2(in, 0);
   dup2(out, 1);
   dup2(err, 2);
-  if (argument.empty()) execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
-  else execl(program.c_str(), program.c_str(), argument.c_str(), static_cast<char*>(nullptr));
+  std::vector<char*> argv{const_cast<char*>(program.c_str())};
+  for (const auto& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  execv(program.c_str(), argv.data());
   _exit(127);
+}
+
+std::vector<std::string> one_or_none(const std::string& argument) {
+  return argument.empty() ? std::vector<std::string>{} : std::vector<std::string>{argument};
 }
 
 int create(const std::filesystem::path& path) {
@@ -71,12 +77,17 @@ int create(const std::filesystem::path& path) {
 
 RunResult run(const std::filesystem::path& program, const std::map<std::string, std::string>& env,
               const std::string& input, const std::string& argument) {
+  return run(program, env, input, one_or_none(argument));
+}
+
+RunResult run(const std::filesystem::path& program, const std::map<std::string, std::string>& env,
+              const std::string& input, const std::vector<std::string>& arguments) {
   const auto dir = fresh_dir("run");
   const auto in_path = dir / "stdin", out_path = dir / "stdout", err_path = dir / "stderr";
   std::ofstream(in_path, std::ios::binary) << input;
   const int in = open(input.empty() ? "/dev/null" : in_path.c_str(), O_RDONLY | O_CLOEXEC);
   const int out = create(out_path), err = create(err_path);
-  const pid_t pid = spawn(program, env, argument, in, out, err);
+  const pid_t pid = spawn(program, env, arguments, in, out, err);
   for (int fd : {in, out, err}) close(fd);
   RunResult result;
   int wstatus = 0;
@@ -98,7 +109,7 @@ Child::Child(const std::filesystem::path& program, const std::map<std::string, s
   int fds[2];
   if (pipe2(fds, O_CLOEXEC) != 0) return;
   const int out = create(dir_ / "stdout"), err = create(dir_ / "stderr");
-  pid_ = spawn(program, env, argument, fds[0], out, err);
+  pid_ = spawn(program, env, one_or_none(argument), fds[0], out, err);
   for (int fd : {fds[0], out, err}) close(fd);
   stdin_fd_ = fds[1];
 }

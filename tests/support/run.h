@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace wirekit::test {
 
@@ -18,6 +19,9 @@ struct RunResult {
 // and `input` as its standard input (closed-at-once /dev/null when empty).
 RunResult run(const std::filesystem::path& program, const std::map<std::string, std::string>& env,
               const std::string& input = {}, const std::string& argument = {});
+// The same with any number of arguments.
+RunResult run(const std::filesystem::path& program, const std::map<std::string, std::string>& env,
+              const std::string& input, const std::vector<std::string>& arguments);
 
 // A fresh empty folder under the test temporary directory.
 std::filesystem::path fresh_dir(const std::string& name);

@@ -1,0 +1,41 @@
+// Drawing a model as a view shows it, with the library alone: its matrices place the model,
+// its projections give the perspective, its polygon clip cuts to the rectangle, and its Draw
+// calls put the lines on the surface.
+#pragma once
+
+#include <memory>
+
+#include "geometry/graph.h"
+#include "geometry/matrix.h"
+#include "viewer/load.h"
+#include "viewer/view.h"
+
+namespace wkview {
+
+class Renderer {
+ public:
+  // Keeps `model`, which must outlive the renderer, and fits it to the screen: at the start
+  // view and zoom 1 it is centred and fills about 80% of the screen.
+  explicit Renderer(Model& model);
+
+  // Draws the model as `view` shows it, and the clip rectangle when clipping is on. Clears
+  // nothing and sets the colour of each polygon or edge.
+  void draw(const View& view);
+
+  // The whole transform from file coordinates to those the projection takes.
+  wirekit::matrix transform(const View& view) const;
+  float fitted() const { return fitted_; }
+
+ private:
+  void draw_scene(const View& view, const wirekit::matrix& m);
+  void draw_graph(const View& view, const wirekit::matrix& m);
+  void draw_graph_clipped(const View& view);
+  float fit();
+
+  Model& model_;
+  wirekit::matrix normalise_;  // centre of the bounds to the origin, radius to model_radius
+  std::unique_ptr<wirekit::graph> work_;  // a graph file's vertices as drawn this frame
+  float fitted_ = 1;  // magnification of zoom 1
+};
+
+}  // namespace wkview
