@@ -226,6 +226,18 @@ long long read_exponent_digits(Input& in, bool& any) {
   return negative ? -e : e;
 }
 
+// The decimal digits of `v`, most significant first.
+char* write_decimal(char* out, unsigned long long v) {
+  char digits[24];
+  int n = 0;
+  do {
+    digits[n++] = static_cast<char>('0' + v % 10);
+    v /= 10;
+  } while (v != 0);
+  while (n > 0) *out++ = digits[--n];
+  return out;
+}
+
 // The characters inside "nan(...)": kept as the number they spell when they spell one (as a
 // whole, in base 0: 0x hex, 0 octal or decimal; the value held at its largest once it is past
 // 64 bits, as strtoull does), else as a sequence that spells none.
@@ -257,15 +269,7 @@ class NanPayload {
       *out++ = '_';
       return out;
     }
-    char digits[24];
-    int n = 0;
-    unsigned long long v = value_;
-    do {
-      digits[n++] = static_cast<char>('0' + v % 10);
-      v /= 10;
-    } while (v != 0);
-    while (n > 0) *out++ = digits[--n];
-    return out;
+    return write_decimal(out, value_);
   }
 
  private:
@@ -283,14 +287,7 @@ char* write_exponent(char* out, char letter, long long e) {
   *out++ = letter;
   if (e < 0) *out++ = '-';
   unsigned long long v = e < 0 ? 0ULL - static_cast<unsigned long long>(e) : static_cast<unsigned long long>(e);
-  char digits[24];
-  int n = 0;
-  do {
-    digits[n++] = static_cast<char>('0' + v % 10);
-    v /= 10;
-  } while (v != 0);
-  while (n > 0) *out++ = digits[--n];
-  return out;
+  return write_decimal(out, v);
 }
 
 // The letters of `word` taken one by one, for as long as they match; how many matched.

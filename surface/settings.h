@@ -46,6 +46,9 @@ std::optional<ColourDepth> parse_colours(std::string_view text);
 // (TERM unset or dumb).
 std::optional<ColourDepth> guess_colour_depth(std::string_view term, std::string_view colorterm);
 
+// Whether two names are the same but for the case of ASCII letters.
+bool equal_ignoring_case(std::string_view a, std::string_view b);
+
 // `text` quoted for a message: control bytes and bytes past ASCII escaped as \xNN, and cut
 // with "..." past `limit` characters.
 std::string shown_safely(std::string_view text, std::size_t limit = 40);

@@ -2,10 +2,10 @@
 #include "surface/window_layout.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 
 #include "surface/screen.h"
+#include "surface/settings.h"
 
 namespace wirekit::surface {
 namespace {
@@ -19,16 +19,6 @@ double points_per_pixel(int points, int pixels) {
 
 // floor() of a value that stays within a window's size, as an int.
 int floor_int(double v) { return static_cast<int>(std::floor(std::clamp(v, -1e9, 1e9))); }
-
-bool same_name(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(a[i])) !=
-        std::tolower(static_cast<unsigned char>(b[i])))
-      return false;
-  }
-  return true;
-}
 
 }  // namespace
 
@@ -79,10 +69,10 @@ bool WarpEcho::is_echo(Point pointer) {
 }
 
 bool counts_as_display(std::string_view driver, std::string_view sdl_videodriver) {
-  if (!same_name(driver, "offscreen") && !same_name(driver, "dummy")) return true;
+  if (!equal_ignoring_case(driver, "offscreen") && !equal_ignoring_case(driver, "dummy")) return true;
   while (!sdl_videodriver.empty()) {
     const std::size_t comma = sdl_videodriver.find(',');
-    if (same_name(sdl_videodriver.substr(0, comma), driver)) return true;
+    if (equal_ignoring_case(sdl_videodriver.substr(0, comma), driver)) return true;
     if (comma == std::string_view::npos) break;
     sdl_videodriver.remove_prefix(comma + 1);
   }

@@ -17,30 +17,20 @@
 
 namespace {
 
-// SDL's system libraries keep allocations to the end of the process, which the leak checker
-// would report against the program.
-constexpr const char* no_leak_check = "detect_leaks=0";
+using wirekit::test::no_leak_check;
 
 bool wait_output(wirekit::test::Child& child, const std::string& text, double seconds) {
   return wirekit::test::wait_until(seconds,
                                    [&] { return child.output().find(text) != std::string::npos; });
 }
 
-class WindowDos : public ::testing::Test {
+class WindowDos : public wirekit::test::XvfbTest {
  protected:
-  void SetUp() override {
-    if (std::system("command -v Xvfb >/dev/null 2>&1") != 0) {
-      if (std::getenv("CI") != nullptr) FAIL() << "Xvfb is missing";
-      GTEST_SKIP() << "Xvfb is not installed";
-    }
-    ASSERT_NE(x_.display(), nullptr) << "Xvfb did not start";
-  }
   std::map<std::string, std::string> env(std::map<std::string, std::string> more = {}) const {
     more.insert({{"DISPLAY", x_.name()}, {"WIREKIT_SURFACE", "window"}, {"WIREKIT_KEYS", ""},
                  {"WIREKIT_MOUSE", ""}, {"ASAN_OPTIONS", no_leak_check}});
     return more;
   }
-  wirekit::test::Xvfb x_;
 };
 
 TEST_F(WindowDos, DelayLastsItsTimeAsleepInTheEventWait) {

@@ -9,20 +9,11 @@
 #include <vector>
 
 #include "surface/graphics.h"
+#include "tests/support/headless.h"
 
 namespace {
 
-class Calls : public ::testing::Test {
- protected:
-  void SetUp() override {
-    setenv("WIREKIT_SURFACE", "headless", 1);
-    unsetenv("WIREKIT_SNAPSHOT");
-    int d = DETECT, m = 0;
-    initgraph(&d, &m, "");
-    ASSERT_EQ(graphresult(), grOk);
-  }
-  void TearDown() override { closegraph(); }
-};
+using Calls = wirekit::test::HeadlessGraphics;
 
 TEST(GraphicsCodes, TakeTheLibrarysConventionalValues) {
   const std::pair<int, int> codes[] = {

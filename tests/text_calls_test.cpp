@@ -11,22 +11,14 @@
 #include "surface/session.h"
 #include "surface/snapshot.h"
 #include "tests/support/golden.h"
+#include "tests/support/headless.h"
 
 namespace {
 
 using wirekit::surface::session;
 
-class TextCalls : public ::testing::Test {
+class TextCalls : public wirekit::test::HeadlessGraphics {
  protected:
-  void SetUp() override {
-    setenv("WIREKIT_SURFACE", "headless", 1);
-    unsetenv("WIREKIT_SNAPSHOT");
-    int d = DETECT, m = 0;
-    initgraph(&d, &m, "");
-    ASSERT_EQ(graphresult(), grOk);
-  }
-  void TearDown() override { closegraph(); }
-
   static const wirekit::surface::Screen& screen() { return session().screen; }
   // Lit pixels outside the page rectangle given, corners included.
   static int lit_outside(int left, int top, int right, int bottom) {

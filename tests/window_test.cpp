@@ -34,7 +34,6 @@ using wirekit::surface::Rgb8;
 using wirekit::test::ask_to_close;
 using wirekit::test::cpu_ticks;
 using wirekit::test::wait_for_window;
-using wirekit::test::Xvfb;
 
 // A screenshot of the window, read back as the 640x480 screen it shows: each screen pixel is
 // the colour of its scale x scale block, and `uniform` says whether every block was one colour.
@@ -98,22 +97,8 @@ bool left_edge_done(const Shot& s) {
   return true;
 }
 
-// SDL's system libraries (D-Bus, the GL stack) keep allocations to the end of the process, which
-// the leak checker would report against the program; our own code's leaks are checked by the
-// headless tests.
-constexpr const char* no_leak_check = "detect_leaks=0";
-
-class WindowBackend : public ::testing::Test {
- protected:
-  void SetUp() override {
-    if (std::system("command -v Xvfb >/dev/null 2>&1") != 0) {
-      if (std::getenv("CI") != nullptr) FAIL() << "Xvfb is missing";
-      GTEST_SKIP() << "Xvfb is not installed";
-    }
-    ASSERT_NE(x_.display(), nullptr) << "Xvfb did not start";
-  }
-  Xvfb x_;
-};
+using wirekit::test::no_leak_check;
+using WindowBackend = wirekit::test::XvfbTest;
 
 // At an emulated speed and at full speed alike, what is drawn is seen.
 class WindowAtSpeed : public WindowBackend, public ::testing::WithParamInterface<const char*> {};

@@ -1,6 +1,7 @@
 // Xvfb started and stopped for one test, and the X requests the window tests make.
 #include "tests/support/xserver.h"
 
+#include <cstdlib>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -131,6 +132,14 @@ long cpu_ticks(int pid) {
     if (i == 15) stime = std::stol(field);
   }
   return utime + stime;
+}
+
+void XvfbTest::SetUp() {
+  if (std::system("command -v Xvfb >/dev/null 2>&1") != 0) {
+    if (std::getenv("CI") != nullptr) FAIL() << "Xvfb is missing";
+    GTEST_SKIP() << "Xvfb is not installed";
+  }
+  ASSERT_NE(x_.display(), nullptr) << "Xvfb did not start";
 }
 
 }  // namespace wirekit::test

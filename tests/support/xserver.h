@@ -2,6 +2,8 @@
 // title, ask it to close, press the mouse in it; and a process's CPU time, read from /proc.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <optional>
 #include <string>
 
@@ -25,6 +27,18 @@ class Xvfb {
   int pid_ = -1;
   std::string name_;
   ::Display* display_ = nullptr;
+};
+
+// SDL's system libraries (D-Bus, the GL stack) keep allocations to the end of the process, which
+// the leak checker would report against a windowed program; our own code's leaks are checked by
+// the headless tests.
+constexpr const char* no_leak_check = "detect_leaks=0";
+
+// A test with an X server of its own: skipped where Xvfb is not installed, failed in CI.
+class XvfbTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  Xvfb x_;
 };
 
 // The viewable window titled `title`, waiting up to `seconds` for it.
