@@ -240,6 +240,7 @@ TEST_F(WkviewErrors, TableOfMessagesAndStatuses) {
   const std::string first_draw = file("first.graph", "0 0 0\n1 0 0\n2\n1 5\n2 3\n");
   const std::string nan_scene = file("nan.scene", "1\n2\n0 nan 0 1\n1 0 0 1\n0 0\n");
   const std::string negative = file("negative.scene", "-3\n");
+  const std::string graph_as_scene = file("cube.graph", "\n  -1.000 1.000 -1.000\n");
   const std::string missing = (dir / "missing.scene").string();
   struct Case {
     std::vector<std::string> args;
@@ -257,6 +258,8 @@ TEST_F(WkviewErrors, TableOfMessagesAndStatuses) {
       {{extra}, 1, "wkview: " + extra + ":6:1: data after the last polygon (found '7') "
                    "(--lenient goes on past it)"},
       {{negative}, 1, "wkview: " + negative + ":1:1: the number of polygons is negative (found '-3')"},
+      {{graph_as_scene}, 1, "wkview: " + graph_as_scene + ":2:3: the number of polygons is negative "
+                            "(found '-1.000'); a graph file is read with --graph FILE --vertices N"},
       {{nan_scene}, 1, "wkview: " + nan_scene + ": vertex 1 of polygon 1 has a coordinate that "
                        "is not a finite number"},
       {{"--graph", square, "--vertices", "5"}, 1,

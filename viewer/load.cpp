@@ -262,9 +262,12 @@ std::FILE* open_file(const std::string& path, Capture& capture, std::string& err
 bool read_scene(std::FILE* f, Model& m, Capture& capture, std::string& error,
                 const std::string& path) {
   SinkScope sink(capture);
+  // The count is named from its start: the reader stops inside a token such as "-1.000".
+  const long count_at = std::ftell(f);
   std::int16_t count = wirekit::ReadNumPolygons(f);
   if (count < 0) {
-    error = placed(path, std::ftell(f), "the number of polygons is negative", 0);
+    error = placed(path, count_at, "the number of polygons is negative", 0);
+    if (path.ends_with(".graph")) error += "; a graph file is read with --graph FILE --vertices N";
     return false;
   }
   std::vector<polygon*> list(static_cast<std::size_t>(count), nullptr);
