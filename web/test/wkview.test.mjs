@@ -195,7 +195,11 @@ describe("a file of the user's own", () => {
 
   test("a graph without its vertex count is not opened", async () => {
     const { page } = await openProgram(session, "wkview");
-    await stateReached(page, "running");
+    await pictureShown(page);
+    // The README's picture of a page, as the browser shows it.
+    if (process.env.WIREKIT_WEB_SCREENSHOT) {
+      await page.screenshot({ path: process.env.WIREKIT_WEB_SCREENSHOT });
+    }
     const path = join(folder, "count.graph");
     writeFileSync(path, cubeGraph);
     await (await page.$("#own-file")).uploadFile(path);
