@@ -1,9 +1,23 @@
 // Appended to each program's JavaScript: runs main so that its end is seen even when it
 // returns after sleeping (the runtime's own call only sees the first return, at the first
-// sleep, and would never report the exit status).
+// sleep, and would never report the exit status). Its argv, from Module.arguments, is kept on
+// the heap: it outlives every sleep.
+function wirekitArgv(args) {
+  var argv = _malloc((args.length + 1) * 4);
+  for (var i = 0; i < args.length; ++i) {
+    var size = lengthBytesUTF8(args[i]) + 1;
+    var text = _malloc(size);
+    stringToUTF8(args[i], text, size);
+    HEAP32[(argv >> 2) + i] = text;
+  }
+  HEAP32[(argv >> 2) + args.length] = 0;
+  return argv;
+}
+
 Module["wirekitMain"] = function () {
   try {
-    var ret = Module["_main"](0, 0);
+    var args = [thisProgram].concat(arguments_);
+    var ret = Module["_main"](args.length, wirekitArgv(args));
     if (Asyncify.currData) {
       Asyncify.whenDone().then(function (status) { exit(status, true); }).catch(handleException);
     } else {

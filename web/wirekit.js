@@ -1,6 +1,7 @@
 // The page side of the web backend: starts a program with the settings of the page's query
-// string, puts its frames on the canvas, queues its keys and pointer moves, and says on the
-// page whether it runs, waits for a key, or has ended (with its exit status or its report).
+// string (and, from a page of its own making, its arguments and files), puts its frames on the
+// canvas, queues its keys and pointer moves, and says on the page whether it runs, waits for a
+// key, or has ended (with its exit status and last error line, or its report).
 "use strict";
 
 const wirekit = (() => {
@@ -51,9 +52,11 @@ const wirekit = (() => {
   channel.port1.onmessage = () => yielded.shift()();
 
   // WIREKIT_* settings from the query: ?speed=max&keys=2 sets WIREKIT_SPEED and WIREKIT_KEYS.
-  function settings() {
+  // The names in `own` are the page's, not settings.
+  function settings(own) {
     const found = {};
     for (const [name, value] of new URLSearchParams(location.search)) {
+      if (own.includes(name)) continue;
       const upper = name.toUpperCase();
       found[upper.startsWith("WIREKIT_") ? upper : "WIREKIT_" + upper] = value;
     }
@@ -91,8 +94,13 @@ const wirekit = (() => {
   function ended(status) {
     const report = errors.filter((line) => line.startsWith("Assertion failed")).join(" ");
     document.body.dataset.status = String(status);
-    if (report !== "") setState("failed", `${program} failed an assertion (exit status ${status}): ${report}`);
-    else setState("ended", `${program} ended with exit status ${status}.`);
+    if (report !== "") {
+      setState("failed", `${program} failed an assertion (exit status ${status}): ${report}`);
+    } else if (status !== 0 && errors.length > 0) {
+      setState("ended", `${program} ended with exit status ${status}: ${errors[errors.length - 1]}`);
+    } else {
+      setState("ended", `${program} ended with exit status ${status}.`);
+    }
   }
 
   // The calls the WebAssembly side makes (surface/web.cpp, surface/snapshot_web.cpp).
@@ -165,9 +173,19 @@ const wirekit = (() => {
     },
   };
 
-  function start(name) {
+  // Each of `files` ({ path, bytes }) into the program's file system, its folders made.
+  function writeFiles(files) {
+    for (const { path, bytes } of files) {
+      Module.FS.mkdirTree(path.slice(0, path.lastIndexOf("/")));
+      Module.FS.writeFile(path, bytes);
+    }
+  }
+
+  // Starts `name` with `args` (a list, each one argument as it stands), `files` written before
+  // main runs, and the query's settings but for the names in `own`.
+  function start(name, { args = [], files = [], own = [] } = {}) {
     program = name;
-    const wanted = settings();
+    const wanted = settings(own);
     const listed = Object.entries(wanted).map(([k, v]) => `${k}=${v}`).join(" ");
     if (listed !== "") {
       const line = document.getElementById("settings");
@@ -182,7 +200,12 @@ const wirekit = (() => {
       print: (text) => print(text, false),
       printErr: (text) => print(text, true),
       stdin: () => null,  // no console: standard input is at its end
-      preRun: [() => Object.assign(Module.ENV, wanted)],
+      arguments: [...args],
+      thisProgram: name,
+      preRun: [() => {
+        Object.assign(Module.ENV, wanted);
+        writeFiles(files);
+      }],
       noInitialRun: true,
       onRuntimeInitialized: () => {
         setState("running", `${program} is running.`);

@@ -2,7 +2,9 @@
 // native programs' snapshots (WIREKIT_REGENERATE_GOLDEN=1 makes them again), and a comparison
 // that names the first differing pixel and saves both pictures.
 import { execFileSync } from "node:child_process";
-import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import {
+  existsSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync,
+} from "node:fs";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
 import { PNG } from "pngjs";
@@ -13,7 +15,9 @@ export const nativeDir = resolve(process.env.WIREKIT_NATIVE_BUILD ?? join(source
 const outputDir = resolve(process.env.TEST_OUTPUT_DIR ?? join(sourceDir, "build/web-test-output"));
 
 // Where each native program lies in its build folder.
-const nativePrograms = { clipdemo: "demo/clipdemo", palramp: "palramp/palramp" };
+const nativePrograms = {
+  clipdemo: "demo/clipdemo", palramp: "palramp/palramp", wkview: "viewer/wkview",
+};
 
 export function nativeAvailable(program) {
   return existsSync(join(nativeDir, nativePrograms[program]));
@@ -26,19 +30,29 @@ export const madeHere = {
   "clipdemo-cycle": { program: "clipdemo", keys: "1" },
 };
 
-// The first snapshot of the native program run headless with the key script `keys`.
-export function nativeSnapshot(program, keys) {
+// Every snapshot, in order, of the native program run headless with arguments `args`, the key
+// script `keys` and the settings in `more` ({ WIREKIT_MOUSE: "" }).
+export function nativeSnapshots(program, args, keys, more = {}) {
   const folder = mkdtempSync(join(tmpdir(), "wirekit-native-"));
   try {
-    execFileSync(join(nativeDir, nativePrograms[program]), [], {
-      env: { ...process.env, WIREKIT_SURFACE: "headless", WIREKIT_KEYS: keys, WIREKIT_SNAPSHOT: folder },
+    execFileSync(join(nativeDir, nativePrograms[program]), args, {
+      env: {
+        ...process.env, WIREKIT_SURFACE: "headless", WIREKIT_KEYS: keys, WIREKIT_SNAPSHOT: folder,
+        ...more,
+      },
       stdio: ["ignore", "ignore", "inherit"],
       timeout: 60_000,
     });
-    return readFileSync(join(folder, "frame-0001.png"));
+    return readdirSync(folder).filter((f) => /^frame-\d+\.png$/.test(f)).sort()
+      .map((f) => readFileSync(join(folder, f)));
   } finally {
     rmSync(folder, { recursive: true, force: true });
   }
+}
+
+// The first snapshot of the native program run headless with the key script `keys`.
+export function nativeSnapshot(program, keys) {
+  return nativeSnapshots(program, [], keys)[0];
 }
 
 // The golden picture `name`, written anew from the native program first when asked to.

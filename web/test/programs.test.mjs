@@ -123,10 +123,6 @@ describe("clipdemo", () => {
     await page.evaluate(() => { window.earlier = pictureOf(); });
     await page.waitForFunction(() => pictureOf().some((v, i) => v !== window.earlier[i]),
                                { polling: 50 });
-    // The README's picture of the page, as the browser shows it.
-    if (process.env.WIREKIT_WEB_SCREENSHOT) {
-      await page.screenshot({ path: process.env.WIREKIT_WEB_SCREENSHOT });
-    }
     await page.focus("#screen");
     await page.keyboard.press("q");
     assert.equal(await stateReached(page, "ended", "failed"), "ended");
