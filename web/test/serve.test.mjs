@@ -1,0 +1,56 @@
+// The static server of `./wk web`: it serves the folder with the types browsers need, refuses
+// what lies outside it or names no path, and keeps serving after a bad request.
+import { test } from "node:test";
+import assert from "node:assert/strict";
+import { mkdtempSync, writeFileSync, mkdirSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
+import { request } from "node:http";
+
+import { serve } from "../serve.mjs";
+
+// A raw GET, so that the path reaches the server exactly as written (fetch would normalize it).
+function get(url, path) {
+  const { hostname, port } = new URL(url);
+  return new Promise((done, fail) => {
+    const req = request({ hostname, port, path, method: "GET" }, (res) => {
+      const chunks = [];
+      res.on("data", (c) => chunks.push(c));
+      res.on("end", () => done({ status: res.statusCode, type: res.headers["content-type"],
+                                 body: Buffer.concat(chunks).toString() }));
+    });
+    req.setTimeout(5000, () => req.destroy(new Error(`no answer to ${path}`)));
+    req.on("error", fail);
+    req.end();
+  });
+}
+
+test("the server answers each request by its path and survives bad ones", async () => {
+  const root = mkdtempSync(join(tmpdir(), "wirekit-serve-"));
+  mkdirSync(join(root, "site"));
+  writeFileSync(join(root, "site", "index.html"), "<p>home</p>");
+  writeFileSync(join(root, "site", "x.wasm"), "\0asm");
+  writeFileSync(join(root, "secret.txt"), "outside");
+  const { server, url } = await serve(join(root, "site"));
+  try {
+    const cases = [
+      { path: "/", status: 200, type: "text/html; charset=utf-8", body: "<p>home</p>" },
+      { path: "/x.wasm", status: 200, type: "application/wasm" },
+      { path: "/missing.js", status: 404 },
+      { path: "/%E0%A4%A", status: 400 },
+      { path: "/../secret.txt", status: 404 },  // the URL's own dot segments stay inside
+      { path: "/%2e%2e/secret.txt", status: 404 },
+      { path: "/..%2fsecret.txt", status: 403 },  // an escaped slash decodes to a way out
+      { path: "/index.html", status: 200, body: "<p>home</p>" },  // still serving
+    ];
+    for (const c of cases) {
+      const r = await get(url, c.path);
+      assert.equal(r.status, c.status, c.path);
+      if (c.type) assert.equal(r.type, c.type, c.path);
+      if (c.body) assert.equal(r.body, c.body, c.path);
+      assert.ok(!r.body.includes("outside"), c.path);
+    }
+  } finally {
+    server.close();
+  }
+});
