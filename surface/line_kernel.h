@@ -69,7 +69,7 @@ inline bool holds_both(ClipRect clip, int x0, int y0, int x1, int y1) {
          unsigned(y0) - top <= height && unsigned(y1) - top <= height;
 }
 
-// The whole line from (x0, y0) to (x1, y1), taken from `pixels`, both ends within the buffer
+// The whole line from (x0, y0) to (x1, y1), counted from `pixels`, both ends within the buffer
 // (so that all of it is, as it lies within the box of its ends): it runs from its first end,
 // whose error term is D - 2 D. Returns its pixel count.
 inline std::size_t draw_unclipped(std::uint8_t* pixels, std::ptrdiff_t stride, int x0, int y0,

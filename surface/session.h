@@ -53,8 +53,9 @@ class Session {
   void close();
   bool is_open() const { return backend_ != nullptr; }
 
-  // After a drawing call that touched `pixels` pixels. Inline: every line passes here, and a
-  // backend that shows nothing (headless, or a window once closed) costs only one test.
+  // After a drawing call that touched `pixels` pixels. Inline: every drawing call but an
+  // unpaced line passes here, and a backend that shows nothing (headless, or a window once
+  // closed) costs only one test.
   void drew(std::size_t pixels) {
     if (!paced_ || frame_depth_ > 0) return;
     if (backend_->shows_drawing()) {
@@ -64,8 +65,6 @@ class Session {
       refresh_unpaced();
     }
   }
-  // Whether drawing calls are paced now (a backend is open and shows them).
-  bool paced() const { return paced_; }
   // The global session's screen while it is open and drawing on it goes unpaced (headless, a
   // window once closed, or inside a held frame); otherwise null. One load for the global line().
   static Screen* unpaced_screen() { return unpaced_; }
