@@ -53,11 +53,11 @@ std::vector<Segment> segments(int mean_length, bool ends_off_screen) {
 }
 
 // Reference: Bresenham split by major axis, the line clipped to the screen once (the first and
-// last visible step found by division), then a loop with no test per pixel. A function called
-// per line, as Screen::line is.
+// last visible step found by division), then a loop with no test per pixel. Inlined into its
+// loop, as Screen::line is for lines within the clip.
 template <bool exclusive_or>
-[[gnu::noinline]] void plain_line(std::uint8_t* px, int x0, int y0, int x1, int y1,
-                                  std::uint8_t c) {
+[[gnu::always_inline]] inline void plain_line(std::uint8_t* px, int x0, int y0, int x1, int y1,
+                                              std::uint8_t c) {
   int dx = x1 - x0, dy = y1 - y0;
   const int sx = dx < 0 ? -1 : 1, sy = dy < 0 ? -1 : 1;
   dx = std::abs(dx);
@@ -127,9 +127,12 @@ void BM_ScreenLine(benchmark::State& state) {
 void BM_PlainLine(benchmark::State& state) {
   const auto v = segments(int(state.range(0)), state.range(2) != 0);
   std::vector<std::uint8_t> px(640 * 480);
+  // Read once: the stores through px may alias the state, which would otherwise be read again
+  // for every line.
+  const bool exclusive_or = state.range(1) != 0;
   for (auto _ : state) {
     for (const Segment& l : v) {
-      if (state.range(1) != 0)
+      if (exclusive_or)
         plain_line<true>(px.data(), l.x0, l.y0, l.x1, l.y1, 2);
       else
         plain_line<false>(px.data(), l.x0, l.y0, l.x1, l.y1, 2);

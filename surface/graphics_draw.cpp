@@ -20,6 +20,11 @@ std::span<const int> point_pairs(int numpoints, const int* polypoints) {
   return {polypoints, static_cast<std::size_t>(numpoints) * 2};
 }
 
+// Out of line, so that line() saves no registers for it.
+[[gnu::noinline]] void paced_line(int x0, int y0, int x1, int y1) {
+  if (auto* s = open_session()) s->drew(s->screen.line(x0, y0, x1, y1));
+}
+
 }  // namespace
 
 // ---- pixels, the current position and lines
@@ -51,15 +56,13 @@ int gety(void) {
   return s ? s->screen.y() : 0;
 }
 
+// Unpaced (headless, or in a held frame), a line is one test and the screen's inline line.
 void line(int x0, int y0, int x1, int y1) {
-  auto* s = open_session();
-  if (s == nullptr) return;
-  // Unpaced (headless), the line is the call's last step: a jump to it rather than a call.
-  if (!s->paced()) {
-    s->screen.line(x0, y0, x1, y1);
+  if (Screen* screen = wirekit::surface::Session::unpaced_screen()) {
+    screen->line(x0, y0, x1, y1);
     return;
   }
-  s->drew(s->screen.line(x0, y0, x1, y1));
+  paced_line(x0, y0, x1, y1);
 }
 void lineto(int x, int y) {
   if (auto* s = open_session()) s->drew(s->screen.line_to(x, y));

@@ -28,16 +28,18 @@ namespace line_detail {
 
 // `count` pixels from offset `at`: a major step each time, and a minor step whenever the error
 // term reaches zero (it stays within [-2 run, 2 rise)). The offset moves on after the last
-// pixel too, harmlessly: it is only an integer.
+// pixel too, harmlessly: it is only an integer. Counting down keeps a register free.
 template <LineOp op>
 void walk(std::uint8_t* px, std::ptrdiff_t at, std::ptrdiff_t major_step, std::ptrdiff_t minor_step,
           std::int64_t count, int error, int rise2, int run2, std::uint8_t colour) {
-  for (std::int64_t i = 0; i < count; ++i) {
+  if (count <= 0) return;
+  for (;;) {
     if constexpr (op == LineOp::copy) {
       px[at] = colour;
     } else {
       px[at] = static_cast<std::uint8_t>(px[at] ^ colour);
     }
+    if (--count == 0) return;
     at += major_step;
     error += rise2;
     if (error >= 0) {
@@ -58,9 +60,18 @@ inline bool contains(ClipRect clip, int x, int y) {
   return x >= clip.left && x <= clip.right && y >= clip.top && y <= clip.bottom;
 }
 
-// The whole line from (x0, y0) to (x1, y1), both ends within the buffer (so that all of it is,
-// as it lies within the box of its ends): it runs from its first end, whose error term is
-// D - 2 D. Returns its pixel count.
+// Whether both (x0, y0) and (x1, y1) lie within `clip`, which must not be empty: one unsigned
+// comparison per coordinate.
+inline bool holds_both(ClipRect clip, int x0, int y0, int x1, int y1) {
+  const unsigned left = unsigned(clip.left), top = unsigned(clip.top);
+  const unsigned width = unsigned(clip.right) - left, height = unsigned(clip.bottom) - top;
+  return unsigned(x0) - left <= width && unsigned(x1) - left <= width &&
+         unsigned(y0) - top <= height && unsigned(y1) - top <= height;
+}
+
+// The whole line from (x0, y0) to (x1, y1), counted from `pixels`, both ends within the buffer
+// (so that all of it is, as it lies within the box of its ends): it runs from its first end,
+// whose error term is D - 2 D. Returns its pixel count.
 inline std::size_t draw_unclipped(std::uint8_t* pixels, std::ptrdiff_t stride, int x0, int y0,
                                   int x1, int y1, std::uint8_t colour, LineOp op) {
   const int dx = x1 > x0 ? x1 - x0 : x0 - x1, dy = y1 > y0 ? y1 - y0 : y0 - y1;

@@ -129,9 +129,14 @@ Box Screen::clip_box() const {
 }
 
 void Screen::refresh_line_path() {
+  static_assert(LineOp(LinePath::copy) == LineOp::copy &&
+                LineOp(LinePath::exclusive_or) == LineOp::exclusive_or);
   const Box c = clip_box();
+  const int ox = viewport_.left, oy = viewport_.top;
   line_clip_ = {c.left, c.top, c.right, c.bottom};
-  line_page_ = std::size_t(active_) * page_size();
+  line_view_ = {c.left - ox, c.top - oy, c.right - ox, c.bottom - oy};
+  line_origin_ = std::ptrdiff_t(std::size_t(active_) * page_size()) +
+                 std::ptrdiff_t{oy} * page_width() + ox;
   if (line_.style != 0 || line_.thickness != 1)
     line_path_ = LinePath::styled;
   else

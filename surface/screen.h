@@ -130,7 +130,15 @@ class Screen {
 
   // ---- lines (screen_lines.cpp)
   // Both end pixels included, every pixel visited once; pixels outside the clip skipped.
-  std::size_t line(int x0, int y0, int x1, int y1);
+  // Inline for a solid thin line with both ends inside the clip (in range, so the 16-bit wrap
+  // changes nothing); any other line goes out of line.
+  std::size_t line(int x0, int y0, int x1, int y1) {
+    if (line_path_ == LinePath::styled || !holds_both(line_view_, x0, y0, x1, y1))
+      return line_outside(x0, y0, x1, y1);
+    drawn_ = true;
+    return draw_unclipped(pixels_.data() + line_origin_, page_width(), x0, y0, x1, y1, color_,
+                          LineOp(line_path_));
+  }
   std::size_t line_to(int x, int y);  // from the position, which moves to (x, y)
   std::size_t line_rel(int dx, int dy);
   // Unknown styles, or thicknesses other than 1 and 3, are refused and change nothing.
@@ -198,17 +206,26 @@ class Screen {
   // pixel of the visual page.
   void resolve_rgba(std::span<std::uint8_t> out) const;
   // Counts every change that alters what the screen shows, so presenters can skip idle frames.
-  std::uint64_t generation() const { return generation_; }
+  // Lines only mark the screen drawn, and the count takes that in when read.
+  std::uint64_t generation() const {
+    if (drawn_) {
+      ++generation_;
+      drawn_ = false;
+    }
+    return generation_;
+  }
 
  private:
   // Where drawing may go: the viewport with clipping on, else the page.
   Box clip_box() const;
-  // How line() draws: solid thin lines go straight to the kernel in the write mode, anything
-  // else through styled_line. Kept with the clip rectangle by every call that changes the line
-  // style, the write mode, the viewport or the page, so that line() tests one value.
+  // How line() draws: solid thin lines go straight to the kernel in the write mode (the first
+  // two values are those of LineOp), anything else through styled_line. Kept with the clip
+  // rectangles and the origin by every call that changes the line style, the write mode, the
+  // viewport, the page or the mode, so that line() tests one value.
   enum class LinePath : std::uint8_t { copy, exclusive_or, styled };
   void refresh_line_path();
-  std::size_t clipped_line(int x0, int y0, int x1, int y1);
+  // line() for a styled line or one with an end outside the clip.
+  std::size_t line_outside(int x0, int y0, int x1, int y1);
   Box page_box() const { return {0, 0, page_width() - 1, page_height() - 1}; }
   std::size_t page_size() const {
     return std::size_t(layout_.width) * std::size_t(layout_.height);
@@ -262,10 +279,12 @@ class Screen {
   std::array<std::uint8_t, 8> user_pattern_{};
   int xasp_ = 10000, yasp_ = 10000;
   ArcCoords arc_{};
-  std::uint64_t generation_ = 0;
+  mutable std::uint64_t generation_ = 0;
+  mutable bool drawn_ = false;  // a line was drawn since generation() was last read
   LinePath line_path_ = LinePath::copy;
   ClipRect line_clip_{0, 0, width - 1, height - 1};  // clip_box() as the kernel takes it
-  std::size_t line_page_ = 0;                          // where the active page starts
+  ClipRect line_view_{0, 0, width - 1, height - 1};  // the same relative to the viewport
+  std::ptrdiff_t line_origin_ = 0;                   // where the viewport's (0, 0) lies
 };
 
 }  // namespace wirekit::surface

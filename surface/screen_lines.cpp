@@ -68,27 +68,17 @@ std::size_t Screen::pattern_walk(int x0, int y0, int x1, int y1, bool skip_end,
   return visited;
 }
 
-// A solid thin line with an end outside the clip rectangle: out of line, so that line() keeps
-// nothing but the coordinates in registers.
-[[gnu::noinline]] std::size_t Screen::clipped_line(int x0, int y0, int x1, int y1) {
-  const PixelBuffer page{row(0), page_width(), page_height(), page_width()};
-  return line_detail::draw_clipped(
-      page, line_clip_, x0, y0, x1, y1, color_,
-      line_path_ == LinePath::copy ? LineOp::copy : LineOp::exclusive_or);
-}
-
-std::size_t Screen::line(int x0, int y0, int x1, int y1) {
+// Out of line, so that the inline line() keeps nothing but the coordinates in registers.
+[[gnu::noinline]] std::size_t Screen::line_outside(int x0, int y0, int x1, int y1) {
   const int ox = viewport_.left, oy = viewport_.top;
   x0 = ox + as16(x0);
   y0 = oy + as16(y0);
   x1 = ox + as16(x1);
   y1 = oy + as16(y1);
   if (line_path_ == LinePath::styled) return styled_line(x0, y0, x1, y1, false);
-  ++generation_;
-  const ClipRect clip = line_clip_;
-  if (!contains(clip, x0, y0) || !contains(clip, x1, y1)) return clipped_line(x0, y0, x1, y1);
-  return draw_unclipped(pixels_.data() + line_page_, page_width(), x0, y0, x1, y1, color_,
-                        line_path_ == LinePath::copy ? LineOp::copy : LineOp::exclusive_or);
+  drawn_ = true;
+  const PixelBuffer page{row(0), page_width(), page_height(), page_width()};
+  return draw_line_within(page, line_clip_, x0, y0, x1, y1, color_, LineOp(line_path_));
 }
 
 std::size_t Screen::line_to(int x, int y) {

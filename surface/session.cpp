@@ -56,8 +56,16 @@ OpenedBackend open_backend(const Settings& settings, const char* title,
 }
 
 Session& make_session() {
-  static Session s;
+  static Session s{Session::Global{}};
   return s;
+}
+
+Session::~Session() {
+  if (global_) unpaced_ = nullptr;
+}
+
+void Session::refresh_unpaced() {
+  if (global_) unpaced_ = is_open() && (!paced_ || frame_depth_ > 0) ? &screen : nullptr;
 }
 
 int Session::open() {
@@ -101,6 +109,7 @@ void Session::open(std::unique_ptr<Backend> backend, const Settings& settings, P
   (void)exit_snapshot;
   screen.reset();
   text_style = {};
+  refresh_unpaced();
 }
 
 void Session::close() {
@@ -114,10 +123,12 @@ void Session::close() {
   snapshots_.reset();
   keys_ = KeyQueue{};
   frame_depth_ = 0;
+  refresh_unpaced();
 }
 
 void Session::end_frame() {
   if (frame_depth_ == 0 || --frame_depth_ > 0) return;
+  refresh_unpaced();
   if (backend_) pacer_.flush(*backend_, screen);
 }
 

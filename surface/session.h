@@ -31,6 +31,14 @@ OpenedBackend open_backend(const Settings& settings, const char* title,
 
 class Session {
  public:
+  // make_session's session, the one behind the global calls, is made with this tag.
+  struct Global {};
+  Session() = default;
+  explicit Session(Global) : global_(true) {}
+  ~Session();
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
+
   Screen screen;
   TextStyle text_style;    // settextstyle, settextjustify, setusercharsize
   TextPainter text_painter;
@@ -45,17 +53,21 @@ class Session {
   void close();
   bool is_open() const { return backend_ != nullptr; }
 
-  // After a drawing call that touched `pixels` pixels. Inline: every line passes here, and a
-  // backend that shows nothing (headless, or a window once closed) costs only one test.
+  // After a drawing call that touched `pixels` pixels. Inline: every drawing call but an
+  // unpaced line passes here, and a backend that shows nothing (headless, or a window once
+  // closed) costs only one test.
   void drew(std::size_t pixels) {
     if (!paced_ || frame_depth_ > 0) return;
-    if (backend_->shows_drawing())
+    if (backend_->shows_drawing()) {
       pacer_.drew(pixels, *backend_, screen, keys_);
-    else
+    } else {
       paced_ = false;
+      refresh_unpaced();
+    }
   }
-  // Whether drawing calls are paced now (a backend is open and shows them).
-  bool paced() const { return paced_; }
+  // The global session's screen while it is open and drawing on it goes unpaced (headless, a
+  // window once closed, or inside a held frame); otherwise null. One load for the global line().
+  static Screen* unpaced_screen() { return unpaced_; }
   // Before the screen is cleared and when graphics close.
   void snapshot();
 
@@ -68,7 +80,10 @@ class Session {
   void tone(unsigned hz);
 
   // Frames held whole (surface/frame.h): while one is open, nothing presents and nothing paces.
-  void begin_frame() { ++frame_depth_; }
+  void begin_frame() {
+    ++frame_depth_;
+    refresh_unpaced();
+  }
   void end_frame();
 
  private:
@@ -76,6 +91,7 @@ class Session {
   void load_mouse_script(const Settings& settings);
   void poll_events();
   void wait_for_key();
+  void refresh_unpaced();
 
   std::unique_ptr<Backend> backend_;
   bool paced_ = false;  // a backend is open and may still show drawing
@@ -86,6 +102,8 @@ class Session {
   bool script_loaded_ = false;
   bool mouse_script_loaded_ = false;
   int frame_depth_ = 0;
+  bool global_ = false;
+  static inline constinit Screen* unpaced_ = nullptr;
 };
 
 // The one session, made on first use.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "surface/screen.h"
+#include "tests/support/reference_line.h"
 
 namespace {
 
@@ -182,6 +183,88 @@ TEST(ScreenLine, FollowsEveryChangeOfStyleModeAndViewport) {
                            fresh.pixels().begin()))
         << "step " << k;
     EXPECT_GT(lit_pixels(fresh), 0) << "step " << k;
+  }
+}
+
+// Viewport coordinates are drawn at the viewport's offset on the active page, clipped to the
+// viewport or only to the page, and wrapped to 16 bits: each line must give the pixels and the
+// count of the reference walk at the absolute, wrapped coordinates, on the page of a fresh
+// screen in the same mode.
+TEST(ScreenLine, ViewportOffsetPageAndSixteenBitWrapMatchTheWalk) {
+  struct Case {
+    wirekit::surface::PageLayout layout;
+    int page, left, top, right, bottom;
+    bool clip;
+  };
+  const Case cases[] = {
+      {{640, 480, 1}, 0, 0, 0, 639, 479, true},    {{640, 480, 1}, 0, 100, 80, 300, 200, true},
+      {{640, 480, 1}, 0, 100, 80, 300, 200, false}, {{640, 350, 2}, 1, 0, 0, 639, 349, true},
+      {{640, 350, 2}, 1, 250, 40, 639, 349, false}, {{640, 200, 4}, 3, 7, 9, 70, 90, true},
+  };
+  struct Line {
+    int x0, y0, x1, y1;
+  };
+  const Line lines[] = {{5, 6, 60, 41},     {-30, -20, 40, 50},     {90, 10, -90, 70},
+                        {0, 0, 0, 0},       {65536 + 12, 5, 30, 65536 + 40}, {-65536 + 3, 8, 3, 8},
+                        {199, 119, 0, 0},   {400, 300, 500, 390},   {-100, 150, -100, 10},
+                        {210, 90, 290, 110}, {380, 100, 420, 120}};  // inside the page's box
+  for (const Case& c : cases) {
+    for (int mode : {0, 1}) {
+      Screen s;
+      ASSERT_EQ(s.set_mode(c.layout, 10000, 10000), wirekit::surface::Outcome::ok);
+      ASSERT_EQ(s.set_active_page(c.page), wirekit::surface::Outcome::ok);
+      ASSERT_EQ(s.set_viewport(c.left, c.top, c.right, c.bottom, c.clip),
+                wirekit::surface::Outcome::ok);
+      s.set_write_mode(mode);
+      const int w = c.layout.width, h = c.layout.height;
+      std::vector<std::uint8_t> expected(std::size_t(w) * std::size_t(h));
+      const wirekit::surface::PixelBuffer page{expected.data(), w, h, w};
+      const wirekit::surface::ClipRect clip =
+          c.clip ? wirekit::surface::ClipRect{c.left, c.top, c.right, c.bottom}
+                 : wirekit::surface::ClipRect{0, 0, w - 1, h - 1};
+      const auto op = mode == 1 ? wirekit::surface::LineOp::exclusive_or
+                                : wirekit::surface::LineOp::copy;
+      for (int colour = 1; const Line& l : lines) {
+        s.set_color(colour);
+        const auto wrap = [](int v) { return int(std::int16_t(v)); };
+        const std::size_t want =
+            wirekit::test::reference_line(page, clip, c.left + wrap(l.x0), c.top + wrap(l.y0),
+                                          c.left + wrap(l.x1), c.top + wrap(l.y1),
+                                          std::uint8_t(colour), op);
+        EXPECT_EQ(s.line(l.x0, l.y0, l.x1, l.y1), want)
+            << "page " << c.page << " viewport " << c.left << "," << c.top << " line " << l.x0
+            << "," << l.y0;
+        colour = colour % 15 + 1;
+      }
+      ASSERT_TRUE(std::equal(expected.begin(), expected.end(), s.pixels().begin()))
+          << "page " << c.page << " viewport " << c.left << "," << c.top << " clip " << c.clip
+          << " mode " << mode;
+      EXPECT_GT(lit_pixels(s), 0);
+    }
+  }
+}
+
+// Presenters compare generations: every line, drawn or wholly clipped away, solid or styled,
+// must change it, and reading it twice with nothing drawn between must not.
+TEST(ScreenLine, EveryLineChangesTheGenerationAndReadingItDoesNot) {
+  struct Case {
+    const char* name;
+    int style, x0, y0, x1, y1;
+  };
+  const Case cases[] = {{"inside", 0, 10, 10, 40, 20},  {"crossing an edge", 0, -5, 10, 40, 20},
+                        {"wholly outside", 0, -50, -5, -9, -1}, {"styled", 1, 10, 10, 40, 20},
+                        {"wrapped", 0, 65536 + 10, 10, 40, 20}};
+  for (const Case& c : cases) {
+    Screen s;
+    ASSERT_EQ(s.set_line_style(c.style, 0, 1), wirekit::surface::Outcome::ok);
+    const auto before = s.generation();
+    EXPECT_EQ(s.generation(), before) << c.name;
+    s.line(c.x0, c.y0, c.x1, c.y1);
+    const auto after = s.generation();
+    EXPECT_NE(after, before) << c.name;
+    EXPECT_EQ(s.generation(), after) << c.name;
+    s.line(c.x0, c.y0, c.x1, c.y1);
+    EXPECT_NE(s.generation(), after) << c.name << ", drawn again";
   }
 }
 

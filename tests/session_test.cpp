@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "surface/graphics.h"
 #include "surface/mouse.h"
 #include "surface/session.h"
 
@@ -146,6 +147,18 @@ TEST_F(SessionOnFakes, AtFullSpeedAPollingProgramIsSeenDrawing) {
   for (int n : log_.lit) showing += n > 0;
   EXPECT_GE(double(log_.presents.size()), seconds_since(start) * 60 - 2);
   EXPECT_GE(showing, int(log_.presents.size()) * 8 / 10) << "presents showing any drawing";
+}
+
+// The global calls draw straight on the screen of the global session alone: a session of the
+// test's own, open and unpaced in a held frame, is never theirs.
+TEST_F(SessionOnFakes, GlobalLinesNeverDrawOnAnotherSession) {
+  closegraph();
+  open(0);
+  session_.begin_frame();
+  line(0, 0, 9, 9);
+  EXPECT_EQ(graphresult(), grNoInitGraph);
+  session_.end_frame();
+  for (auto p : session_.screen.pixels()) ASSERT_EQ(p, 0);
 }
 
 // A fast mouse sends hundreds of motion events a second while the program waits for a key:
