@@ -129,7 +129,7 @@ void Session::close() {
 void Session::end_frame() {
   if (frame_depth_ == 0 || --frame_depth_ > 0) return;
   refresh_unpaced();
-  if (backend_) pacer_.flush(*backend_, screen);
+  if (backend_) flush();
 }
 
 // The screen as shown, the mouse cursor included.
@@ -169,7 +169,7 @@ void Session::poll_events() {
     load_script(settings);
   }
   if (backend_) {
-    if (frame_depth_ == 0) pacer_.present_if_due(*backend_, screen);
+    present_if_due();
     if (!script_ || backend_->shows_drawing()) backend_->pump(keys_, 0);
   } else if (!script_) {
     read_console(keys_, 0);
@@ -179,14 +179,14 @@ void Session::poll_events() {
 // Blocks until a key waits, presenting what changes meanwhile (the mouse cursor) at the frame
 // rate and otherwise sleeping in the backend's event wait.
 void Session::wait_for_key() {
-  if (backend_ && frame_depth_ == 0) pacer_.flush(*backend_, screen);
+  if (backend_) flush();
   while (!keys_.waiting()) {
     if (!backend_) {
       read_console(keys_, -1);
       continue;
     }
     backend_->pump(keys_, pacer_.ms_until_due(screen));
-    if (frame_depth_ == 0) pacer_.present_if_due(*backend_, screen);
+    present_if_due();
   }
 }
 
@@ -213,7 +213,7 @@ void Session::delay(unsigned ms) {
   }
   if (!backend_->shows_drawing()) return;
   const auto start = clock::now(), end = start + wanted;
-  if (frame_depth_ == 0) pacer_.flush(*backend_, screen);
+  flush();
   // In slices of at most a frame, so that what changes meanwhile (the cursor) is presented.
   for (auto now = start; now < end && backend_->shows_drawing(); now = clock::now()) {
     if (keys_.ended()) {  // input is over: the backend's wait would return at once
@@ -222,7 +222,7 @@ void Session::delay(unsigned ms) {
     }
     const auto left = std::chrono::ceil<std::chrono::milliseconds>(end - now).count();
     backend_->pump(keys_, static_cast<int>(std::min<decltype(left)>(left, 16)));
-    if (frame_depth_ == 0) pacer_.flush(*backend_, screen);
+    flush();
   }
   pacer_.waited(clock::now() - start);
 }

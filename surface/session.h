@@ -92,6 +92,13 @@ class Session {
   void poll_events();
   void wait_for_key();
   void refresh_unpaced();
+  // The pacer's presents, held while a frame is open.
+  void present_if_due() {
+    if (frame_depth_ == 0) pacer_.present_if_due(*backend_, screen);
+  }
+  void flush() {
+    if (frame_depth_ == 0) pacer_.flush(*backend_, screen);
+  }
 
   std::unique_ptr<Backend> backend_;
   bool paced_ = false;  // a backend is open and may still show drawing

@@ -17,12 +17,14 @@
 #include <string_view>
 
 #include "geometry/fileio.h"
+#include "surface/settings.h"
 
 namespace wkview {
 namespace {
 
 using wirekit::graph;
 using wirekit::polygon;
+using wirekit::surface::shown_safely;
 
 bool is_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 
@@ -99,23 +101,6 @@ std::string file_text(const std::string& path) {
   return s.str();
 }
 
-// A token as it may be shown: at most 24 characters, control bytes as \xNN.
-std::string shown(std::string_view token) {
-  std::string out;
-  for (std::size_t i = 0; i < token.size() && i < 24; ++i) {
-    const auto c = static_cast<unsigned char>(token[i]);
-    if (c < 0x20 || c >= 0x7f) {
-      char buf[8];
-      std::snprintf(buf, sizeof buf, "\\x%02x", c);
-      out += buf;
-    } else {
-      out += static_cast<char>(c);
-    }
-  }
-  if (token.size() > 24) out += "...";
-  return out;
-}
-
 // "LINE:COL: " of `at` in `text`, both counted from 1.
 std::string line_column(const std::string& text, std::size_t at) {
   std::size_t line = 1, column = 1;
@@ -164,7 +149,7 @@ std::string placed(const std::string& path, long offset, const std::string& what
   if (start < text.size()) {
     std::size_t end = start;
     while (end < text.size() && !is_space(text[end])) ++end;
-    found = " (found '" + shown(std::string_view(text).substr(start, end - start)) + "')";
+    found = " (found " + shown_safely(std::string_view(text).substr(start, end - start), 24) + ")";
   }
   return path + ":" + line_column(text, start) + what + found;
 }

@@ -4,8 +4,12 @@
 #include <charconv>
 #include <string_view>
 
+#include "surface/settings.h"
+
 namespace wkview {
 namespace {
+
+using wirekit::surface::shown_safely;
 
 constexpr int max_vertices = 32767;  // a graph's vertex count is a 16-bit integer
 
@@ -77,11 +81,11 @@ Parsed parse_arguments(std::span<const char* const> args) {
       } else if (name == "--vertices") {
         if (!next_value()) return usage_error("--vertices needs a number");
         if (!parse_count(value, p.options.vertices))
-          return usage_error("--vertices takes a whole number from 1 to 32767, not '" +
-                             std::string(value) + "'");
+          return usage_error("--vertices takes a whole number from 1 to 32767, not " +
+                             shown_safely(value));
         vertices_given = true;
       } else {
-        return usage_error("unknown option '" + std::string(a) + "'");
+        return usage_error("unknown option " + shown_safely(a));
       }
       continue;
     }

@@ -83,10 +83,7 @@ bool in_front(const polygon& p) {
 
 void draw_rect(const Rect& r) {
   setcolor(clip_colour);
-  line(r.left, r.top, r.right, r.top);
-  line(r.right, r.top, r.right, r.bottom);
-  line(r.right, r.bottom, r.left, r.bottom);
-  line(r.left, r.bottom, r.left, r.top);
+  rectangle(r.left, r.top, r.right, r.bottom);
 }
 
 void clip_to(polygon& p, const Rect& r) {
@@ -132,7 +129,7 @@ float Renderer::fit() {
     for (const point* q = p.Head(); q != nullptr; q = q->Next()) extent(q->coords());
   }
   if (work_) {
-    for (std::int16_t i = 0; i < work_->Numpts(); ++i) (*work_)[i] = (*model_.graph)[i];
+    reset_work();
     work_->Apply(m);
     work_->Project();
     for (std::int16_t i = 0; i < work_->Numpts(); ++i) extent((*work_)[i]);
@@ -142,6 +139,11 @@ float Renderer::fit() {
   if (ey > 0) scale = std::min(scale, 0.8 * centre_y / ey);
   if (scale == std::numeric_limits<double>::max()) return 1;
   return static_cast<float>(std::min(double{probe} * scale, double{max_magnification}));
+}
+
+// The working graph's vertices back to the file's, before a frame's transform.
+void Renderer::reset_work() {
+  for (std::int16_t i = 0; i < work_->Numpts(); ++i) (*work_)[i] = (*model_.graph)[i];
 }
 
 void Renderer::draw(const View& v) {
@@ -171,8 +173,8 @@ void Renderer::draw_scene(const View& v, const matrix& m) {
 }
 
 void Renderer::draw_graph(const View& v, const matrix& m) {
+  reset_work();
   wirekit::graph& g = *work_;
-  for (std::int16_t i = 0; i < g.Numpts(); ++i) g[i] = (*model_.graph)[i];
   g.Apply(m);
   if (v.perspective) g.Project();
   g.Tx = static_cast<std::int16_t>(centre_x + v.move_x);

@@ -31,6 +31,7 @@ class Renderer {
   void draw_graph(const View& view, const wirekit::matrix& m);
   void draw_graph_clipped(const View& view);
   float fit();
+  void reset_work();
 
   Model& model_;
   wirekit::matrix normalise_;  // centre of the bounds to the origin, radius to model_radius
