@@ -3,7 +3,7 @@
 import assert from "node:assert/strict";
 import { after, before, describe, test } from "node:test";
 import { decode, differences, golden, madeHere, nativeAvailable, nativeSnapshot } from "./images.mjs";
-import { canvasPixels, openProgram, startBrowser, stateReached } from "./support.mjs";
+import { canvasPixels, openProgram, pageStatus, startBrowser, stateReached } from "./support.mjs";
 
 let session;
 before(async () => { session = await startBrowser(); });
@@ -16,15 +16,6 @@ function oneTask(page) {
     const channel = new MessageChannel();
     channel.port1.onmessage = () => done();
     channel.port2.postMessage(0);
-  }));
-}
-
-async function status(page) {
-  return page.evaluate(() => ({
-    state: document.body.dataset.state,
-    status: document.body.dataset.status,
-    line: document.getElementById("status").textContent,
-    output: document.getElementById("output").textContent,
   }));
 }
 
@@ -49,14 +40,14 @@ describe("palramp", () => {
   test("shows the native bars while it waits, says so, and a key ends it with status 0", async () => {
     const { page, problems } = await openProgram(session, "palramp");
     assert.equal(await stateReached(page, "waiting", "ended", "failed"), "waiting");
-    assert.match((await status(page)).line, /palramp is waiting for a key/);
+    assert.match((await pageStatus(page)).line, /palramp is waiting for a key/);
     const problem = differences(await canvasPixels(page, "#screen"), 640, 480,
                                 golden("palramp"), "web-palramp");
     assert.equal(problem, null);
     await page.focus("#screen");
     await page.keyboard.press("x");
     assert.equal(await stateReached(page, "ended", "failed"), "ended");
-    const end = await status(page);
+    const end = await pageStatus(page);
     assert.equal(end.status, "0");
     assert.match(end.line, /palramp ended with exit status 0/);
     assert.deepEqual(problems, []);
@@ -70,7 +61,7 @@ describe("palramp", () => {
     assert.match(await page.$eval("#focus", (p) => p.textContent), /Click the picture/);
     await page.keyboard.press("x");
     await oneTask(page);
-    assert.equal((await status(page)).state, "waiting");
+    assert.equal((await pageStatus(page)).state, "waiting");
     await page.focus("#screen");
     assert.match(await page.$eval("#focus", (p) => p.textContent), /keys go to the program/);
     await page.keyboard.press("Enter");
@@ -83,7 +74,7 @@ describe("clipdemo", () => {
   test("one cycle at full speed leaves the native outline, then the cleared screen", async () => {
     const { page, problems } = await openProgram(session, "clipdemo", "speed=max&keys=1&snapshot=1");
     assert.equal(await stateReached(page, "ended", "failed"), "ended");
-    assert.equal((await status(page)).status, "0");
+    assert.equal((await pageStatus(page)).status, "0");
     const outline = differences(await canvasPixels(page, "#frame-0001"), 640, 480,
                                 golden("clipdemo-cycle"), "web-clipdemo-cycle");
     assert.equal(outline, null);
@@ -126,7 +117,7 @@ describe("clipdemo", () => {
     await page.focus("#screen");
     await page.keyboard.press("q");
     assert.equal(await stateReached(page, "ended", "failed"), "ended");
-    assert.equal((await status(page)).status, "0");
+    assert.equal((await pageStatus(page)).status, "0");
     assert.deepEqual(problems, []);
     await page.close();
   });
@@ -134,7 +125,7 @@ describe("clipdemo", () => {
   test("an unknown surface is a graphics error on the page, with status 1", async () => {
     const { page } = await openProgram(session, "clipdemo", "surface=printer");
     assert.equal(await stateReached(page, "ended", "failed"), "ended");
-    const end = await status(page);
+    const end = await pageStatus(page);
     assert.equal(end.status, "1");
     assert.match(end.output, /^Graphics error: Unknown surface in WIREKIT_SURFACE/);
     assert.match(end.output, /Press any key to halt:/);
@@ -152,7 +143,7 @@ describe("tour", () => {
     await page.focus("#screen");
     await page.keyboard.press(" ");
     assert.equal(await stateReached(page, "ended", "failed"), "ended");
-    assert.equal((await status(page)).status, "0");
+    assert.equal((await pageStatus(page)).status, "0");
     assert.deepEqual(problems, []);
     await page.close();
   });
@@ -171,7 +162,7 @@ describe("settings from the query", () => {
       const { page } = await openProgram(
         session, "palramp", `speed=${encodeURIComponent(speed)}&keys=x`);
       assert.equal(await stateReached(page, "ended", "failed"), "ended", speed);
-      const warned = (await status(page)).output.includes("is not a speed");
+      const warned = (await pageStatus(page)).output.includes("is not a speed");
       assert.equal(warned, !good, `speed '${speed}'`);
       await page.close();
     }

@@ -75,6 +75,16 @@ export async function stateReached(page, ...states) {
   return page.evaluate(() => document.body.dataset.state);
 }
 
+// What the page says of its program: its state, exit status, status line and output.
+export async function pageStatus(page) {
+  return page.evaluate(() => ({
+    state: document.body.dataset.state,
+    status: document.body.dataset.status,
+    line: document.getElementById("status").textContent,
+    output: document.getElementById("output").textContent,
+  }));
+}
+
 // The RGBA pixels of a canvas on the page, as a Buffer of width * height * 4 bytes.
 export async function canvasPixels(page, selector) {
   const bytes = await page.$eval(selector, (canvas) => {

@@ -8,7 +8,7 @@ import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { after, before, describe, test } from "node:test";
 import { decode, differences, nativeAvailable, nativeSnapshots } from "./images.mjs";
-import { canvasPixels, openProgram, sourceDir, startBrowser, stateReached } from "./support.mjs";
+import { canvasPixels, openProgram, pageStatus, sourceDir, startBrowser, stateReached } from "./support.mjs";
 
 let session;
 let folder;  // the user's files for the upload
@@ -23,17 +23,15 @@ after(async () => {
 
 const samples = join(sourceDir, "data");
 
+// What the page says, with the choice of file and the command it runs.
 async function pageText(page) {
-  return page.evaluate(() => ({
-    state: document.body.dataset.state,
-    status: document.body.dataset.status,
-    line: document.getElementById("status").textContent,
+  return { ...await pageStatus(page), ...await page.evaluate(() => ({
     command: document.getElementById("command").textContent,
     note: document.getElementById("choice-note").hidden
       ? "" : document.getElementById("choice-note").textContent,
     settings: document.getElementById("settings").textContent,
     sample: document.getElementById("sample").value,
-  }));
+  })) };
 }
 
 // Lit pixels on the canvas: more than the mouse cursor's 16 x 16 can light.
