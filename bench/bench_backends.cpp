@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "surface/backend.h"
-#include "surface/screen.h"
-#include "surface/terminal_frame.h"
+#include "surface/session/backend.h"
+#include "surface/model/screen.h"
+#include "surface/backends/terminal/terminal_frame.h"
 
 namespace {
 

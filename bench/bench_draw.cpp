@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "surface/screen.h"
+#include "surface/model/screen.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "surface/graphics.h"
-#include "surface/resolve.h"
-#include "surface/screen.h"
+#include "surface/model/resolve.h"
+#include "surface/model/screen.h"
 
 #if defined(__x86_64__) && defined(__GNUC__)
 #include <immintrin.h>

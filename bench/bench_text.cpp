@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "surface/font_data.h"
+#include "surface/model/font_data.h"
 #include "surface/graphics.h"
 
 namespace {

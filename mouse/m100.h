@@ -13,7 +13,7 @@
 
 #include <cstdint>
 
-#include "surface/mouse.h"
+#include "surface/devices/mouse.h"
 
 namespace wirekit {
 

@@ -10,7 +10,7 @@
 
 #include "surface/dos.h"
 #include "surface/graphics.h"
-#include "surface/tone.h"
+#include "surface/devices/tone.h"
 #include "tests/support/run.h"
 
 namespace {

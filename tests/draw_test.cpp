@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "surface/screen.h"
+#include "surface/model/screen.h"
 #include "tests/support/golden.h"
 
 namespace {

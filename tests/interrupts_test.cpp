@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "surface/dos.h"
-#include "surface/mouse.h"
+#include "surface/devices/mouse.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "surface/backend.h"
-#include "surface/key_decoder.h"
+#include "surface/session/backend.h"
+#include "surface/devices/key_decoder.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // as 0 and their scan code), bad items, and Esc once it is used up.
 #include <gtest/gtest.h>
 
-#include "surface/keyscript.h"
+#include "surface/devices/keyscript.h"
 
 namespace {
 

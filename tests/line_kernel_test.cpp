@@ -1,6 +1,6 @@
 // The clipped line kernel against the per-pixel reference walk: the same pixels and the same
 // count for every direction, every clip rectangle, ends off the buffer and 16-bit extremes.
-#include "surface/line_kernel.h"
+#include "surface/model/line_kernel.h"
 
 #include <gtest/gtest.h>
 

@@ -12,7 +12,7 @@
 
 #include "surface/dos.h"
 #include "surface/graphics.h"
-#include "surface/mouse.h"
+#include "surface/devices/mouse.h"
 #include "tests/support/image.h"
 #include "tests/support/run.h"
 

@@ -14,8 +14,8 @@
 
 #include "mouse/m100.h"
 #include "surface/graphics.h"
-#include "surface/mouse.h"
-#include "surface/screen.h"
+#include "surface/devices/mouse.h"
+#include "surface/model/screen.h"
 #include "tests/support/image.h"
 #include "tests/support/run.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "surface/mousescript.h"
+#include "surface/devices/mousescript.h"
 
 namespace {
 

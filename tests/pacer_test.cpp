@@ -5,9 +5,9 @@
 #include <chrono>
 #include <vector>
 
-#include "surface/backend.h"
-#include "surface/pacer.h"
-#include "surface/screen.h"
+#include "surface/session/backend.h"
+#include "surface/session/pacer.h"
+#include "surface/model/screen.h"
 
 namespace {
 

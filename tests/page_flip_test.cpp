@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "surface/graphics.h"
-#include "surface/session.h"
+#include "surface/session/session.h"
 
 namespace {
 

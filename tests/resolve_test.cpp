@@ -1,7 +1,7 @@
 // Palette resolve: every path (scalar, SSSE3, AVX2 where the processor has them) against a
 // per-pixel lookup on the same inputs, at every length around the vector widths, and the
 // screen's whole-frame resolve against the colour each pixel shows.
-#include "surface/resolve.h"
+#include "surface/model/resolve.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include <random>
 #include <vector>
 
-#include "surface/screen.h"
+#include "surface/model/screen.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "surface/screen.h"
+#include "surface/model/screen.h"
 #include "tests/support/reference_line.h"
 
 namespace {

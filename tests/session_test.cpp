@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "surface/graphics.h"
-#include "surface/mouse.h"
-#include "surface/session.h"
+#include "surface/devices/mouse.h"
+#include "surface/session/session.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <random>
 #include <string>
 
-#include "surface/settings.h"
+#include "surface/session/settings.h"
 #include "tests/support/run.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include <thread>
 #include <vector>
 
-#include "surface/snapshot.h"
+#include "surface/snapshot/snapshot.h"
 #include "tests/support/image.h"
 #include "tests/support/run.h"
 

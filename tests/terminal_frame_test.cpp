@@ -4,8 +4,8 @@
 #include <regex>
 #include <string>
 
-#include "surface/screen.h"
-#include "surface/terminal_frame.h"
+#include "surface/model/screen.h"
+#include "surface/backends/terminal/terminal_frame.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "surface/graphics.h"
-#include "surface/session.h"
-#include "surface/snapshot.h"
+#include "surface/session/session.h"
+#include "surface/snapshot/snapshot.h"
 #include "tests/support/golden.h"
 #include "tests/support/headless.h"
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "surface/font.h"
-#include "surface/screen_text.h"
+#include "surface/model/font.h"
+#include "surface/model/screen_text.h"
 #include "tests/support/golden.h"
 
 namespace {

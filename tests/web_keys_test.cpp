@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "surface/web_keys.h"
+#include "surface/backends/web/web_keys.h"
 
 namespace {
 

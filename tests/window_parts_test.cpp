@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "surface/backend.h"
-#include "surface/key_decoder.h"
-#include "surface/keyscript.h"
-#include "surface/window_keys.h"
-#include "surface/window_layout.h"
+#include "surface/session/backend.h"
+#include "surface/devices/key_decoder.h"
+#include "surface/devices/keyscript.h"
+#include "surface/backends/window/window_keys.h"
+#include "surface/backends/window/window_layout.h"
 
 namespace {
 

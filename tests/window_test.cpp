@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "surface/graphics.h"
-#include "surface/screen.h"
+#include "surface/model/screen.h"
 #include "tests/support/run.h"
 #include "tests/support/xserver.h"
 

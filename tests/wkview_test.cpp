@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "surface/keys.h"
+#include "surface/devices/keys.h"
 #include "tests/support/golden.h"
 #include "tests/support/image.h"
 #include "tests/support/run.h"

@@ -17,7 +17,7 @@
 #include <string_view>
 
 #include "geometry/fileio.h"
-#include "surface/settings.h"
+#include "surface/session/settings.h"
 
 namespace wkview {
 namespace {

@@ -4,7 +4,7 @@
 #include <charconv>
 #include <string_view>
 
-#include "surface/settings.h"
+#include "surface/session/settings.h"
 
 namespace wkview {
 namespace {

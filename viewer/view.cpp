@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <numbers>
 
-#include "surface/keys.h"
+#include "surface/devices/keys.h"
 
 namespace wkview {
 namespace {

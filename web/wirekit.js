@@ -103,7 +103,7 @@ const wirekit = (() => {
     }
   }
 
-  // The calls the WebAssembly side makes (surface/web.cpp, surface/snapshot_web.cpp).
+  // The calls the WebAssembly side makes (surface/backends/web/web.cpp, surface/backends/web/snapshot_web.cpp).
   const backend = {
     putFrame(rgba, width, height) {
       if (image === null || image.width !== width || image.height !== height) {

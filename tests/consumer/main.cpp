@@ -9,7 +9,7 @@
 #include "mouse/m100.h"
 #include "surface/conio.h"
 #include "surface/graphics.h"
-#include "surface/screen.h"  // the screen model's header compiles with what is installed
+#include "surface/model/screen.h"  // the screen model's header compiles with what is installed
 
 int main() {
   int d = 0, m = 0;

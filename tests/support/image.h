@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "surface/snapshot.h"
+#include "surface/snapshot/snapshot.h"
 
 namespace wirekit::test {
 

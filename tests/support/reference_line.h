@@ -4,7 +4,7 @@
 
 #include <cstddef>
 
-#include "surface/line_kernel.h"
+#include "surface/model/line_kernel.h"
 
 namespace wirekit::test {
 

@@ -1,0 +1,23 @@
+// The headless backend: nothing is shown (snapshots still record the screen), drawing runs at
+// full speed, and keys come from standard input.
+#include "surface/session/backend.h"
+#include "surface/devices/key_reader.h"
+
+namespace wirekit::surface {
+namespace {
+
+class Headless final : public Backend {
+ public:
+  void present(const Screen&) override {}
+  void pump(KeyQueue& keys, int timeout_ms) override { read_console(keys, timeout_ms); }
+  void close() override {}
+  bool shows_drawing() const override { return false; }
+};
+
+}  // namespace
+
+std::unique_ptr<Backend> open_headless(const char*, const Settings&, std::string*) {
+  return std::make_unique<Headless>();
+}
+
+}  // namespace wirekit::surface

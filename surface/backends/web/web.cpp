@@ -1,0 +1,136 @@
+// The web backend (WebAssembly in a page): the screen put on the page's canvas, keys and the
+// pointer from the canvas's events. The program's blocking loops run on the page's thread
+// through Asyncify, so every wait here hands the thread back to the browser.
+#include <emscripten.h>
+
+#include <chrono>
+#include <cstdint>
+#include <vector>
+
+#include "surface/session/backend.h"
+#include "surface/devices/mouse.h"
+#include "surface/model/screen.h"
+#include "surface/backends/web/web_keys.h"
+
+// The page side lives in web/wirekit.js as Module.wirekit; these calls are thin steps onto it.
+EM_JS(void, wk_put_frame, (const std::uint8_t* rgba, int width, int height), {
+  Module.wirekit.putFrame(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height);
+});
+// The next key event: its name into `name`, and 1 when Ctrl was held, 0 when not, -1 for none.
+EM_JS(int, wk_next_key, (char* name, int size), {
+  const key = Module.wirekit.nextKey();
+  if (key === null) return -1;
+  stringToUTF8(key.key, name, size);
+  return key.ctrl ? 1 : 0;
+});
+// Where the pointer is in screen pixels, if it moved since the last call.
+EM_JS(int, wk_pointer, (int* xy), {
+  const p = Module.wirekit.takePointer();
+  if (p === null) return 0;
+  HEAP32[xy >> 2] = p.x;
+  HEAP32[(xy >> 2) + 1] = p.y;
+  return 1;
+});
+EM_JS(void, wk_set_waiting, (int waiting), { Module.wirekit.setWaiting(waiting !== 0); });
+EM_JS(void, wk_set_cursor_hidden, (int hidden), { Module.wirekit.setCursorHidden(hidden !== 0); });
+// Resolves at the next key or pointer event, or after `ms` milliseconds (-1: no limit).
+EM_ASYNC_JS(void, wk_wait, (int ms), { await Module.wirekit.wait(ms); });
+// One turn of the browser's event loop, much cheaper than a timer of 0.
+EM_ASYNC_JS(void, wk_yield, (), { await Module.wirekit.yieldOnce(); });
+
+namespace wirekit::surface {
+namespace {
+
+using clock = std::chrono::steady_clock;
+// The browser gets its thread back at least this often while the program runs without waiting.
+constexpr auto yield_interval = std::chrono::milliseconds(16);
+
+class Web final : public Backend {
+ public:
+  Web() : rgba_(Screen::rgba_bytes) {}
+
+  void present(const Screen& screen) override {
+    last_ = &screen;
+    show();
+    yield_if_due();
+  }
+
+  void pump(KeyQueue& keys, int timeout_ms) override {
+    if (timeout_ms == 0) {
+      yield_if_due();
+      take_events(keys);
+    } else if (timeout_ms > 0) {
+      if (!take_events(keys)) wait(timeout_ms, keys);
+    } else {
+      // No limit: until a key comes (the pointer may move meanwhile); the page says so.
+      take_events(keys);
+      if (keys.waiting()) return;
+      wk_set_waiting(1);
+      while (!keys.waiting()) wait(-1, keys);
+      wk_set_waiting(0);
+    }
+  }
+
+  void close() override {
+    wk_set_waiting(0);
+    wk_set_cursor_hidden(0);
+  }
+
+  bool shows_drawing() const override { return true; }
+  bool has_mouse() const override { return true; }
+
+ private:
+  // The last screen presented, with the driver's cursor over it, onto the canvas.
+  void show() {
+    if (last_ == nullptr) return;
+    last_->resolve_rgba(rgba_);
+    mouse_driver().draw_cursor(*last_, rgba_, 4);
+    wk_put_frame(rgba_.data(), last_->page_width(), last_->page_height());
+    wk_set_cursor_hidden(mouse_driver().visible() ? 1 : 0);
+  }
+
+  void wait(int ms, KeyQueue& keys) {
+    wk_wait(ms);
+    last_yield_ = clock::now();
+    take_events(keys);
+  }
+
+  void yield_if_due() {
+    const auto now = clock::now();
+    if (now - last_yield_ < yield_interval) return;
+    wk_yield();
+    last_yield_ = clock::now();
+  }
+
+  // Keys into the queue and the pointer into the mouse driver; true if anything came.
+  bool take_events(KeyQueue& keys) {
+    bool got = false;
+    char name[32];
+    for (int ctrl; (ctrl = wk_next_key(name, sizeof name)) >= 0;) {
+      for (int code : web_console_codes(name, ctrl == 1)) keys.push(code);
+      got = true;
+    }
+    int xy[2] = {0, 0};
+    if (wk_pointer(xy) != 0) {
+      const std::uint64_t before = mouse_driver().generation();
+      mouse_driver().pointer_moved(xy[0], xy[1]);
+      if (mouse_driver().generation() != before) show();  // the cursor follows at once
+      got = true;
+    }
+    return got;
+  }
+
+  std::vector<std::uint8_t> rgba_;
+  const Screen* last_ = nullptr;
+  clock::time_point last_yield_ = clock::now();
+};
+
+}  // namespace
+
+bool web_available(const Settings&) { return true; }
+
+std::unique_ptr<Backend> open_web(const char*, const Settings&, std::string*) {
+  return std::make_unique<Web>();
+}
+
+}  // namespace wirekit::surface

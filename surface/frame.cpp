@@ -1,7 +1,0 @@
-// beginframe and endframe: thin steps onto the session, which holds its presents.
-#include "surface/frame.h"
-
-#include "surface/session.h"
-
-void beginframe(void) { wirekit::surface::session().begin_frame(); }
-void endframe(void) { wirekit::surface::session().end_frame(); }

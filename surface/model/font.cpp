@@ -1,0 +1,113 @@
+// Text settings and layout: validation of the settings and the width and height of strings.
+#include "surface/model/font.h"
+
+#include <algorithm>
+
+#include "surface/model/font_data.h"
+
+namespace wirekit::surface {
+namespace {
+
+constexpr std::int64_t max_extent = 32767;
+
+bool stroked(const TextStyle& style) { return style.font > bitmap_font; }
+
+const font_data::StrokeFont& stroke_font(int font) {
+  return font_data::stroked[std::size_t(std::clamp(font, 1, last_font) - 1)];
+}
+
+int clamp_extent(std::int64_t v) { return int(std::clamp<std::int64_t>(v, 0, max_extent)); }
+
+}  // namespace
+
+TextError set_text_style(TextStyle& style, int font, int direction, int charsize) {
+  if (direction != 0 && direction != 1) return TextError::bad_argument;
+  if (charsize < 0 || charsize > max_char_size) return TextError::bad_argument;
+  style.direction = direction;
+  style.charsize = charsize;
+  if (font < bitmap_font || font > last_font) {
+    style.font = bitmap_font;
+    return TextError::unknown_font;
+  }
+  style.font = font;
+  return TextError::none;
+}
+
+TextError set_text_justify(TextStyle& style, int horiz, int vert) {
+  if (horiz < 0 || horiz > 2 || vert < 0 || vert > 2) return TextError::bad_argument;
+  style.horiz = horiz;
+  style.vert = vert;
+  return TextError::none;
+}
+
+TextError set_user_char_size(TextStyle& style, int multx, int divx, int multy, int divy) {
+  for (int v : {multx, divx, multy, divy})
+    if (v < 1 || v > 32767) return TextError::bad_argument;
+  style.multx = multx;
+  style.divx = divx;
+  style.multy = multy;
+  style.divy = divy;
+  return TextError::none;
+}
+
+// Charsize c gives c/3 pixels a unit, so charsize 4 draws capitals 28 pixels high; the user
+// factors scale that natural size.
+StrokeScale stroke_scale(const TextStyle& style) {
+  if (style.charsize == user_char_size)
+    return {4 * std::int64_t{style.multx}, 3 * std::int64_t{style.divx},
+            4 * std::int64_t{style.multy}, 3 * std::int64_t{style.divy}};
+  return {style.charsize, 3, style.charsize, 3};
+}
+
+// Charsize 0 takes the whole part of the user factors, at least 1.
+BitmapScale bitmap_scale(const TextStyle& style) {
+  if (style.charsize == user_char_size)
+    return {std::max(1, style.multx / style.divx), std::max(1, style.multy / style.divy)};
+  return {style.charsize, style.charsize};
+}
+
+std::int64_t text_units(const TextStyle& style, std::string_view text) {
+  if (!stroked(style)) return std::int64_t(text.size());
+  const auto& f = stroke_font(style.font);
+  std::int64_t units = 0;
+  for (unsigned char c : text) {
+    if (c < 32 || c > 127) continue;
+    const auto& g = f.glyphs[c - 32];
+    units += g.right - g.left;
+  }
+  return units;
+}
+
+std::int64_t text_length(const TextStyle& style, std::string_view text) {
+  if (!stroked(style)) return text_units(style, text) * 8 * bitmap_scale(style).fx;
+  const StrokeScale s = stroke_scale(style);
+  return scaled(text_units(style, text), s.nx, s.dx);
+}
+
+std::int64_t text_thickness(const TextStyle& style) {
+  if (!stroked(style)) return std::int64_t{8} * bitmap_scale(style).fy;
+  const auto& f = stroke_font(style.font);
+  const StrokeScale s = stroke_scale(style);
+  // Rows from the cap line to the baseline, both included.
+  return scaled(f.baseline - f.cap_top, s.ny, s.dy) + 1;
+}
+
+int text_width(const TextStyle& style, std::string_view text) {
+  return clamp_extent(text_length(style, text));
+}
+
+int text_height(const TextStyle& style) { return clamp_extent(text_thickness(style)); }
+
+const char* font_name(int font) {
+  if (font == bitmap_font) return "default";
+  if (font < bitmap_font || font > last_font) return "none";
+  return stroke_font(font).name;
+}
+
+const char* font_source(int font) {
+  if (font == bitmap_font) return "console-setup FullGreek-VGA8 and Uni2-VGA8";
+  if (font < bitmap_font || font > last_font) return "none";
+  return stroke_font(font).source;
+}
+
+}  // namespace wirekit::surface

@@ -1,0 +1,81 @@
+// The one narrow interface every backend sits behind: present a frame, pump events, close.
+// Backends are chosen by name from a table; the screen model knows none of them.
+#pragma once
+
+#include <deque>
+#include <memory>
+#include <span>
+#include <string>
+
+#include "surface/devices/keys.h"
+#include "surface/session/settings.h"
+
+namespace wirekit::surface {
+
+class Screen;
+
+// Keys brought in by a backend. Once input has ended (standard input closed, window closed),
+// Esc is always waiting, so that every program can end.
+class KeyQueue {
+ public:
+  void push(int key) { keys_.push_back(key); }
+  void end() { ended_ = true; }
+  bool waiting() const { return ended_ || !keys_.empty(); }
+  bool ended() const { return ended_; }
+  int take() {
+    if (keys_.empty()) return keycode::esc;
+    const int key = keys_.front();
+    keys_.pop_front();
+    return key;
+  }
+
+ private:
+  std::deque<int> keys_;
+  bool ended_ = false;
+};
+
+class Backend {
+ public:
+  virtual ~Backend() = default;
+  // Shows the screen as it is now.
+  virtual void present(const Screen& screen) = 0;
+  // Brings in waiting events; with none waiting, waits up to timeout_ms for one (-1: no limit).
+  virtual void pump(KeyQueue& keys, int timeout_ms) = 0;
+  virtual void close() = 0;
+  // Whether drawing is paced and presented while it happens (false for headless). Once false
+  // it stays false (a window that closed shows nothing more): the session stops asking.
+  virtual bool shows_drawing() const = 0;
+  // Whether a mouse comes with this backend (the window's pointer).
+  virtual bool has_mouse() const { return false; }
+  // Sounds a square wave of `hz` until the next call (0: silence); silent where there is no
+  // sound, and never an error.
+  virtual void tone(unsigned /*hz*/) {}
+};
+
+struct BackendEntry {
+  const char* name;
+  // Whether this backend can open here, without opening it.
+  bool (*available)(const Settings& settings);
+  // Opens it, or returns null and says why in `error`.
+  std::unique_ptr<Backend> (*open)(const char* title, const Settings& settings,
+                                   std::string* error);
+  // Chosen only when WIREKIT_SURFACE names it, never as the best available.
+  bool only_when_named = false;
+};
+
+// In the order of preference used when WIREKIT_SURFACE is unset.
+std::span<const BackendEntry> backends();
+
+std::unique_ptr<Backend> open_headless(const char* title, const Settings& settings,
+                                       std::string* error);
+std::unique_ptr<Backend> open_window(const char* title, const Settings& settings,
+                                     std::string* error);
+std::unique_ptr<Backend> open_terminal(const char* title, const Settings& settings,
+                                       std::string* error);
+std::unique_ptr<Backend> open_web(const char* title, const Settings& settings,
+                                  std::string* error);
+bool window_available(const Settings& settings);
+bool terminal_available(const Settings& settings);
+bool web_available(const Settings& settings);
+
+}  // namespace wirekit::surface

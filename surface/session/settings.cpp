@@ -1,0 +1,211 @@
+// Reading and checking the WIREKIT_ settings; the one place that looks at the environment.
+#include "surface/session/settings.h"
+
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <locale>
+#include <mutex>
+#include <set>
+#include <sstream>
+
+#include "surface/devices/keyscript.h"
+
+namespace wirekit::surface {
+namespace {
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// Digits, an optional fraction and an optional exponent: the grammar of a plain decimal number,
+// checked here so that the conversion below sees nothing else (no sign, space, hex, inf, nan).
+bool is_decimal(std::string_view s) {
+  std::size_t i = 0, digits = 0;
+  while (i < s.size() && is_digit(s[i])) ++i, ++digits;
+  if (i < s.size() && s[i] == '.') {
+    ++i;
+    while (i < s.size() && is_digit(s[i])) ++i, ++digits;
+  }
+  if (digits == 0) return false;
+  if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+    ++i;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+    const std::size_t start = i;
+    while (i < s.size() && is_digit(s[i])) ++i;
+    if (i == start) return false;
+  }
+  return i == s.size();
+}
+
+// The correctly rounded double of a decimal number, through the classic locale's stream
+// conversion, which every C++ library has (unlike floating-point std::from_chars).
+std::optional<double> to_double(std::string_view s) {
+  if (!is_decimal(s)) return std::nullopt;
+  std::istringstream in{std::string(s)};
+  in.imbue(std::locale::classic());
+  double v = 0;
+  in >> v;
+  if (in.fail() || !std::isfinite(v)) return std::nullopt;  // out of range
+  return v;
+}
+
+const char* lookup_value(const Lookup& lookup, const char* name) {
+  return lookup ? lookup(name) : std::getenv(name);
+}
+
+std::string_view value(const Lookup& lookup, const char* name) {
+  const char* v = lookup_value(lookup, name);
+  return v == nullptr ? std::string_view{} : std::string_view{v};
+}
+
+void read_speed(std::string_view text, Settings& s) {
+  if (text.empty()) return;
+  if (const auto speed = parse_speed(text)) {
+    s.speed = *speed;
+    return;
+  }
+  s.warnings.push_back("WIREKIT_SPEED=" + shown_safely(text) +
+                       " is not a speed: give pixels per second (a number of at least 1, such "
+                       "as 50000 or 2.5e5) or max; using the default, 200000");
+}
+
+void read_colours(std::string_view text, Settings& s) {
+  if (text.empty()) return;
+  s.colours = parse_colours(text);
+  if (!s.colours)
+    s.warnings.push_back("WIREKIT_COLORS=" + shown_safely(text) +
+                         " is not a colour depth: give 24bit, 256 or 16; guessing from TERM");
+}
+
+// At most this many bad key items are named; the rest are counted in one line.
+constexpr std::size_t named_key_problems = 3;
+
+// Set but empty, the script has no keys: Esc waits at once.
+void read_keys(const char* value, Settings& s) {
+  if (value == nullptr) return;
+  const std::string_view text = value;
+  s.keys = std::string(text);
+  std::vector<std::string> problems;
+  KeyScript check(text, &problems);
+  std::set<std::string> seen;
+  std::size_t named = 0, more = 0;
+  for (const auto& item : problems) {
+    if (!seen.insert(item).second) continue;
+    if (named == named_key_problems) {
+      ++more;
+      continue;
+    }
+    ++named;
+    s.warnings.push_back("WIREKIT_KEYS: " + shown_safely(item) +
+                         " is not a key or a count; skipped");
+  }
+  if (more > 0)
+    s.warnings.push_back("WIREKIT_KEYS: " + std::to_string(more) +
+                         " more items that are not keys or counts; skipped");
+}
+
+}  // namespace
+
+bool equal_ignoring_case(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (std::tolower(static_cast<unsigned char>(a[i])) !=
+        std::tolower(static_cast<unsigned char>(b[i])))
+      return false;
+  }
+  return true;
+}
+
+std::optional<double> parse_speed(std::string_view text) {
+  if (equal_ignoring_case(text, "max")) return 0.0;
+  const auto v = to_double(text);
+  // Below one pixel a second a single pixel would take longer than a second.
+  if (!v || *v < 1.0) return std::nullopt;
+  return v;
+}
+
+std::optional<ColourDepth> parse_colours(std::string_view text) {
+  if (equal_ignoring_case(text, "24bit") || equal_ignoring_case(text, "truecolor"))
+    return ColourDepth::true_colour;
+  if (text == "256") return ColourDepth::indexed_256;
+  if (text == "16") return ColourDepth::ansi_16;
+  return std::nullopt;
+}
+
+std::optional<ColourDepth> guess_colour_depth(std::string_view term, std::string_view colorterm) {
+  if (term.empty() || term == "dumb") return std::nullopt;
+  if (equal_ignoring_case(colorterm, "truecolor") || equal_ignoring_case(colorterm, "24bit"))
+    return ColourDepth::true_colour;
+  if (term.find("256color") != std::string_view::npos) return ColourDepth::indexed_256;
+  return ColourDepth::ansi_16;
+}
+
+std::string shown_safely(std::string_view text, std::size_t limit) {
+  std::string out = "'";
+  std::size_t shown = 0;
+  for (const char ch : text) {
+    if (shown == limit) {
+      out += "...";
+      break;
+    }
+    const auto c = static_cast<unsigned char>(ch);
+    if (c < 0x20 || c >= 0x7f || c == '\'' || c == '\\') {
+      char buf[8];
+      std::snprintf(buf, sizeof buf, "\\x%02x", c);
+      out += buf;
+    } else {
+      out += ch;
+    }
+    ++shown;
+  }
+  return out + "'";
+}
+
+Settings read_settings(const Lookup& lookup) {
+  Settings s;
+  s.surface = value(lookup, "WIREKIT_SURFACE");
+  s.snapshot = value(lookup, "WIREKIT_SNAPSHOT");
+  read_speed(value(lookup, "WIREKIT_SPEED"), s);
+  read_colours(value(lookup, "WIREKIT_COLORS"), s);
+  read_keys(lookup_value(lookup, "WIREKIT_KEYS"), s);
+  if (const char* mouse = lookup_value(lookup, "WIREKIT_MOUSE")) s.mouse = std::string(mouse);
+  s.display = value(lookup, "DISPLAY");
+  s.wayland_display = value(lookup, "WAYLAND_DISPLAY");
+  s.sdl_videodriver = value(lookup, "SDL_VIDEODRIVER");
+  s.term = value(lookup, "TERM");
+  s.colorterm = value(lookup, "COLORTERM");
+  return s;
+}
+
+namespace {
+
+struct Reported {
+  std::mutex lock;
+  std::set<std::string> lines;
+  std::string text;
+};
+Reported& reported() {
+  static Reported r;
+  return r;
+}
+
+}  // namespace
+
+void report_warnings(const std::vector<std::string>& warnings) {
+  Reported& r = reported();
+  const std::lock_guard<std::mutex> hold(r.lock);
+  for (const auto& line : warnings) {
+    if (!r.lines.insert(line).second) continue;
+    const std::string text = "wirekit: " + line + "\n";
+    std::fputs(text.c_str(), stderr);
+    r.text += text;
+  }
+}
+
+std::string reported_warnings() {
+  Reported& r = reported();
+  const std::lock_guard<std::mutex> hold(r.lock);
+  return r.text;
+}
+
+}  // namespace wirekit::surface
