@@ -17,14 +17,14 @@
 #include <string_view>
 
 #include "geometry/fileio.h"
-#include "surface/session/settings.h"
+#include "runtime/shown.h"
 
 namespace wkview {
 namespace {
 
 using wirekit::graph;
 using wirekit::polygon;
-using wirekit::surface::shown_safely;
+using wirekit::shown_safely;
 
 bool is_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 

@@ -4,12 +4,12 @@
 #include <charconv>
 #include <string_view>
 
-#include "surface/session/settings.h"
+#include "runtime/shown.h"
 
 namespace wkview {
 namespace {
 
-using wirekit::surface::shown_safely;
+using wirekit::shown_safely;
 
 constexpr int max_vertices = 32767;  // a graph's vertex count is a 16-bit integer
 

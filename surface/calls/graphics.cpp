@@ -2,9 +2,6 @@
 // the palette; each a thin step onto the session's screen. Drawing is in graphics_draw.cpp.
 #include "surface/graphics.h"
 
-#include <sys/resource.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <string>
@@ -22,48 +19,16 @@ using wirekit::surface::session;
 
 namespace {
 
-// Programs of the era fill areas by recursing once per pixel through getpixel and putpixel;
-// a screen-sized area recurses some 300,000 calls deep, far past the usual 8 MB stack. The
-// main thread's stack can only grow to the limit the process started with, so before main
-// runs a program whose soft limit is lower than wanted raises it (never past the hard limit)
-// and starts itself again, with the same arguments, environment and open files. Nothing of
-// the program has run yet, so nothing is repeated.
-constexpr rlim_t wanted_stack = rlim_t{512} << 20;
-
-std::vector<std::string> own_arguments() {
-  std::vector<std::string> args;
-  std::FILE* f = std::fopen("/proc/self/cmdline", "rb");
-  if (f == nullptr) return args;
-  std::string arg;
-  for (int c; (c = std::fgetc(f)) != EOF;) {
-    if (c != 0) {
-      arg.push_back(static_cast<char>(c));
-    } else {
-      args.push_back(arg);
-      arg.clear();
-    }
+// The graphresult code of the session's attempt to open a backend.
+int open_result(wirekit::surface::OpenedBackend::Outcome outcome) {
+  using Outcome = wirekit::surface::OpenedBackend::Outcome;
+  switch (outcome) {
+    case Outcome::opened: return grOk;
+    case Outcome::cannot_open: return grSurfaceUnavailable;
+    case Outcome::unknown_name: return grUnknownSurface;
+    case Outcome::none_available: break;
   }
-  std::fclose(f);
-  return args;
-}
-
-__attribute__((constructor)) void start_with_a_deep_stack() {
-  rlimit lim{};
-  if (getrlimit(RLIMIT_STACK, &lim) != 0 || lim.rlim_cur == RLIM_INFINITY ||
-      lim.rlim_cur >= wanted_stack)
-    return;
-  const rlim_t target = lim.rlim_max == RLIM_INFINITY ? wanted_stack
-                                                      : std::min(wanted_stack, lim.rlim_max);
-  if (target <= lim.rlim_cur) return;
-  std::vector<std::string> args = own_arguments();
-  if (args.empty()) return;
-  lim.rlim_cur = target;
-  if (setrlimit(RLIMIT_STACK, &lim) != 0) return;
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  execv("/proc/self/exe", argv.data());
-  // Not started again: go on with the stack there is (the raised limit stays for children).
+  return grNotDetected;
 }
 
 palettetype default_palette() {
@@ -89,7 +54,7 @@ void initgraph(int* graphdriver, int* graphmode, const char* /*pathtodriver*/) {
     s.result = grInvalidDriver;
   } else if (!mode) {
     s.result = grInvalidMode;
-  } else if ((s.result = s.open()) == grOk) {
+  } else if ((s.result = open_result(s.open())) == grOk) {
     wirekit::surface::set_current_mode(*mode);
     s.screen.set_mode(mode->layout, mode->xasp, mode->yasp);
     wirekit::surface::mouse_driver().set_screen(mode->layout.width, mode->layout.height);

@@ -1,7 +1,6 @@
 // Escape sequences of xterm, VT220, rxvt and the Linux console, mapped to console key codes.
 #include "surface/devices/key_decoder.h"
 
-#include "surface/session/backend.h"
 #include "surface/devices/keys.h"
 
 namespace wirekit::surface {

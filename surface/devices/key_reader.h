@@ -4,8 +4,8 @@
 
 #include <chrono>
 
-#include "surface/session/backend.h"
 #include "surface/devices/key_decoder.h"
+#include "surface/devices/keys.h"
 
 namespace wirekit::surface {
 

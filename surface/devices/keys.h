@@ -1,6 +1,8 @@
-// Key codes as the console keyboard gives them: plain keys are one code, extended keys (arrows,
-// Home, function keys) are 0 followed by the key's scan code.
+// Key codes as the console keyboard gives them (plain keys are one code, extended keys such as
+// arrows, Home and function keys are 0 followed by the scan code), and the queue keys wait in.
 #pragma once
+
+#include <deque>
 
 namespace wirekit::surface::keycode {
 
@@ -26,3 +28,27 @@ constexpr int f11 = 133;
 constexpr int f12 = 134;
 
 }  // namespace wirekit::surface::keycode
+
+namespace wirekit::surface {
+
+// Keys brought in by a backend. Once input has ended (standard input closed, window closed),
+// Esc is always waiting, so that every program can end.
+class KeyQueue {
+ public:
+  void push(int key) { keys_.push_back(key); }
+  void end() { ended_ = true; }
+  bool waiting() const { return ended_ || !keys_.empty(); }
+  bool ended() const { return ended_; }
+  int take() {
+    if (keys_.empty()) return keycode::esc;
+    const int key = keys_.front();
+    keys_.pop_front();
+    return key;
+  }
+
+ private:
+  std::deque<int> keys_;
+  bool ended_ = false;
+};
+
+}  // namespace wirekit::surface

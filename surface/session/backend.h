@@ -2,7 +2,6 @@
 // Backends are chosen by name from a table; the screen model knows none of them.
 #pragma once
 
-#include <deque>
 #include <memory>
 #include <span>
 #include <string>
@@ -13,26 +12,6 @@
 namespace wirekit::surface {
 
 class Screen;
-
-// Keys brought in by a backend. Once input has ended (standard input closed, window closed),
-// Esc is always waiting, so that every program can end.
-class KeyQueue {
- public:
-  void push(int key) { keys_.push_back(key); }
-  void end() { ended_ = true; }
-  bool waiting() const { return ended_ || !keys_.empty(); }
-  bool ended() const { return ended_; }
-  int take() {
-    if (keys_.empty()) return keycode::esc;
-    const int key = keys_.front();
-    keys_.pop_front();
-    return key;
-  }
-
- private:
-  std::deque<int> keys_;
-  bool ended_ = false;
-};
 
 class Backend {
  public:

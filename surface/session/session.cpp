@@ -8,7 +8,6 @@
 #include <thread>
 
 #include "surface/devices/key_reader.h"
-#include "surface/graphics_errors.h"
 #include "surface/devices/mouse.h"
 
 namespace wirekit::surface {
@@ -68,30 +67,24 @@ void Session::refresh_unpaced() {
   if (global_) unpaced_ = is_open() && (!paced_ || frame_depth_ > 0) ? &screen : nullptr;
 }
 
-int Session::open() {
+OpenedBackend::Outcome Session::open() {
+  using Opened = OpenedBackend::Outcome;
   if (is_open()) {
     screen.reset();
     text_style = {};
-    return grOk;
+    return Opened::opened;
   }
   detail.clear();
   const Settings settings = read_settings();
   report_warnings(settings.warnings);
   OpenedBackend opened = open_backend(settings, program_title());
-  switch (opened.outcome) {
-    case OpenedBackend::Outcome::opened:
-      open(std::move(opened.backend), settings);
-      return grOk;
-    case OpenedBackend::Outcome::cannot_open:
-      detail = "The " + settings.surface + " surface cannot open here (" + opened.error +
-               "); set WIREKIT_SURFACE to window, terminal or headless";
-      return grSurfaceUnavailable;
-    case OpenedBackend::Outcome::unknown_name:
-      return grUnknownSurface;
-    case OpenedBackend::Outcome::none_available:
-      break;
+  if (opened.outcome == Opened::opened) {
+    open(std::move(opened.backend), settings);
+  } else if (opened.outcome == Opened::cannot_open) {
+    detail = "The " + settings.surface + " surface cannot open here (" + opened.error +
+             "); set WIREKIT_SURFACE to window, terminal or headless";
   }
-  return grNotDetected;
+  return opened.outcome;
 }
 
 void Session::open(std::unique_ptr<Backend> backend, const Settings& settings, Pacer::Now now) {

@@ -45,8 +45,8 @@ class Session {
   int result = 0;          // last error code, for graphresult
   std::string detail;      // what the last failure to open said, for grapherrormsg
 
-  // Reads the settings and opens the backend they ask for; returns the graphics code.
-  int open();
+  // Reads the settings and opens the backend they ask for; says how that went.
+  OpenedBackend::Outcome open();
   // Starts graphics on `backend` with `settings` (the seam that open and the tests use).
   void open(std::unique_ptr<Backend> backend, const Settings& settings,
             Pacer::Now now = Pacer::clock::now);

@@ -140,27 +140,6 @@ std::optional<ColourDepth> guess_colour_depth(std::string_view term, std::string
   return ColourDepth::ansi_16;
 }
 
-std::string shown_safely(std::string_view text, std::size_t limit) {
-  std::string out = "'";
-  std::size_t shown = 0;
-  for (const char ch : text) {
-    if (shown == limit) {
-      out += "...";
-      break;
-    }
-    const auto c = static_cast<unsigned char>(ch);
-    if (c < 0x20 || c >= 0x7f || c == '\'' || c == '\\') {
-      char buf[8];
-      std::snprintf(buf, sizeof buf, "\\x%02x", c);
-      out += buf;
-    } else {
-      out += ch;
-    }
-    ++shown;
-  }
-  return out + "'";
-}
-
 Settings read_settings(const Lookup& lookup) {
   Settings s;
   s.surface = value(lookup, "WIREKIT_SURFACE");

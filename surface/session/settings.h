@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "runtime/shown.h"
+
 namespace wirekit::surface {
 
 enum class ColourDepth { true_colour, indexed_256, ansi_16 };
@@ -49,9 +51,8 @@ std::optional<ColourDepth> guess_colour_depth(std::string_view term, std::string
 // Whether two names are the same but for the case of ASCII letters.
 bool equal_ignoring_case(std::string_view a, std::string_view b);
 
-// `text` quoted for a message: control bytes and bytes past ASCII escaped as \xNN, and cut
-// with "..." past `limit` characters.
-std::string shown_safely(std::string_view text, std::size_t limit = 40);
+// Outside input in a message, quoted and escaped (runtime/shown.h).
+using wirekit::shown_safely;
 
 // Writes each warning to standard error as "wirekit: <line>", each distinct line once in the
 // life of the process.

@@ -1,0 +1,2 @@
+// A call that talks to the operating system.
+#include <unistd.h>

@@ -1,0 +1,2 @@
+// A model file that reaches up into the session.
+#include "surface/session/session.h"
