@@ -2,11 +2,13 @@
 // filled polygons and the flood fill. Patterns are aligned to the page: pixel (x, y) takes bit
 // 7 - (x mod 8) of row y mod 8. Fills store their pixels whatever the write mode.
 #include <algorithm>
-#include <cmath>
+#include <bit>
+#include <cstring>
 #include <new>
 #include <utility>
 #include <vector>
 
+#include "surface/model/bit_spread.h"
 #include "surface/model/screen.h"
 
 namespace wirekit::surface {
@@ -30,6 +32,82 @@ constexpr std::array<Rows, 12> predefined = {{
     {0x88, 0, 0x22, 0, 0x88, 0, 0x22, 0},                      // closely spaced dots
 }};
 
+// `n` pixels from `d` repeating the eight of `word` (byte k for the pixel k places on), by wide
+// copies from a run of the word: any eight pixels of it in a row are the pattern's, so the last
+// copy may overlap the one before it from the right place in the run.
+void repeat8(std::uint8_t* d, std::size_t n, std::uint64_t word) {
+  std::uint8_t run[40];
+  for (std::size_t i = 0; i < sizeof run; i += 8) store8(run + i, word);
+  if (n >= 32) {
+    std::size_t i = 0;
+    for (; i + 32 <= n; i += 32) std::memcpy(d + i, run, 32);
+    if (i < n) std::memcpy(d + n - 32, run + ((n - 32) & 7), 32);
+  } else if (n >= 8) {
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) std::memcpy(d + i, run, 8);
+    if (i < n) std::memcpy(d + n - 8, run + ((n - 8) & 7), 8);
+  } else {
+    for (std::size_t i = 0; i < n; ++i) d[i] = run[i];
+  }
+}
+
+// floor(p / q) and the remainder that goes with it (0 <= rest < q), for q > 0.
+struct Division {
+  std::int64_t quotient, rest;
+};
+Division floor_divide(std::int64_t p, std::int64_t q) {
+  Division d{p / q, p % q};
+  if (d.rest < 0) {
+    d.rest += q;
+    --d.quotient;
+  }
+  return d;
+}
+
+// An edge of a filled polygon on its way down the rows, from its upper end (xa, ya) to its
+// lower end: its crossing with the current row is x = q + r / dy exactly (0 <= r < dy),
+// stepped a row at a time without rounding.
+struct PolyEdge {
+  int top, bottom;  // the rows it crosses are top to bottom - 1
+  std::int64_t q, r, dy, step_q, step_r;
+
+  // The edge from (xa, ya) down to (xb, yb), ya < yb, from row top >= ya on.
+  static PolyEdge make(int xa, int ya, int xb, int yb, int top) {
+    const std::int64_t dy = yb - ya, dx = xb - xa;
+    const Division step = floor_divide(dx, dy), at = floor_divide((top - ya) * dx, dy);
+    return {top, yb, xa + at.quotient, at.rest, dy, step.quotient, step.rest};
+  }
+  void step() {
+    q += step_q;
+    r += step_r;
+    if (r >= dy) {
+      r -= dy;
+      ++q;
+    }
+  }
+  std::int64_t floor() const { return q; }
+  std::int64_t ceil() const { return q + (r != 0); }
+  bool before(const PolyEdge& o) const { return q != o.q ? q < o.q : r * o.dy < o.r * dy; }
+};
+
+// The crossings of a row are nearly always in the order of the row above, so insertion puts
+// them in order in about one pass; where many edges cross each other it gives way to a sort.
+void order_by_crossing(std::vector<PolyEdge>& a) {
+  const std::size_t budget = 2 * a.size() + 8;
+  std::size_t moves = 0;
+  for (std::size_t i = 1; i < a.size(); ++i) {
+    const PolyEdge e = a[i];
+    std::size_t j = i;
+    for (; j > 0 && e.before(a[j - 1]); --j) a[j] = a[j - 1];
+    a[j] = e;
+    moves += i - j;
+    if (moves > budget) {
+      std::sort(a.begin(), a.end(), [](const PolyEdge& x, const PolyEdge& y) { return x.before(y); });
+      return;
+    }
+  }
+}
+
 }  // namespace
 
 Outcome Screen::set_fill_style(int pattern, int color) {
@@ -45,20 +123,16 @@ void Screen::set_fill_pattern(const std::array<std::uint8_t, 8>& rows, int color
   set_fill_style(12, color);
 }
 
-std::size_t Screen::fill_span(int y, int x0, int x1) {
-  const Box clip = clip_box();
-  if (y < clip.top || y > clip.bottom) return 0;
-  x0 = std::max(x0, clip.left);
-  x1 = std::min(x1, clip.right);
-  if (x0 > x1) return 0;
-  std::uint8_t* r = row(y);
+void Screen::fill_row(int y, int x0, int x1) {
+  std::uint8_t* r = row(y) + x0;
+  const auto n = std::size_t(x1 - x0 + 1);
   const std::uint8_t bits = fill_rows_[static_cast<std::size_t>(y & 7)];
   if (bits == 0 || bits == 0xFF) {
-    std::fill(r + x0, r + x1 + 1, bits == 0 ? std::uint8_t{0} : fill_color_);
-  } else {
-    for (int x = x0; x <= x1; ++x) r[x] = fill_at(x, y);
+    std::memset(r, bits == 0 ? 0 : fill_color_, n);
+    return;
   }
-  return std::size_t(x1 - x0 + 1);
+  // The row's eight pixels, turned so that byte 0 is the pixel at x0.
+  repeat8(r, n, std::rotr(spread_bits[bits] * fill_color_, 8 * (x0 & 7)));
 }
 
 std::size_t Screen::bar(int left, int top, int right, int bottom) {
@@ -67,11 +141,14 @@ std::size_t Screen::bar(int left, int top, int right, int bottom) {
   if (l > r) std::swap(l, r);
   if (t > b) std::swap(t, b);
   const Box clip = clip_box();
-  std::size_t filled = 0;
-  for (int y = std::max(t, clip.top); y <= std::min(b, clip.bottom); ++y)
-    filled += fill_span(y, l, r);
+  l = std::max(l, clip.left);
+  r = std::min(r, clip.right);
+  t = std::max(t, clip.top);
+  b = std::min(b, clip.bottom);
   ++generation_;
-  return filled;
+  if (l > r || t > b) return 0;
+  for (int y = t; y <= b; ++y) fill_row(y, l, r);
+  return std::size_t(r - l + 1) * std::size_t(b - t + 1);
 }
 
 // The front face is a bar outlined in the line style; the side and top recede up and to the
@@ -93,35 +170,57 @@ std::size_t Screen::bar3d(int left, int top, int right, int bottom, int depth, b
 }
 
 // Even-odd fill of the rows the polygon crosses (each edge counted on the rows from its upper
-// end to just above its lower end), then the closed outline in the line style.
+// end to just above its lower end), then the closed outline in the line style. The edges are
+// taken in order of their upper row; those crossing the current row are kept in order of their
+// crossing, so a row costs its crossings and its pixels, whatever the number of edges.
 std::size_t Screen::fill_poly(std::span<const int> points) {
   const std::size_t n = points.size() / 2;
   if (n < 2) return 0;
-  std::vector<int> px(n), py(n);
-  int lo = 32767, hi = -32768;
-  for (std::size_t i = 0; i < n; ++i) {
-    px[i] = viewport_.left + as16(points[2 * i]);
-    py[i] = viewport_.top + as16(points[2 * i + 1]);
-    lo = std::min(lo, py[i]);
-    hi = std::max(hi, py[i]);
-  }
   const Box clip = clip_box();
-  std::vector<double> cross;
-  std::size_t filled = 0;
-  for (int y = std::max(lo, clip.top); y <= std::min(hi, clip.bottom); ++y) {
-    cross.clear();
-    for (std::size_t i = 0; i < n; ++i) {
-      const std::size_t j = (i + 1) % n;
-      const int ya = py[i], yb = py[j];
-      if (ya == yb || y < std::min(ya, yb) || y >= std::max(ya, yb)) continue;
-      cross.push_back(px[i] + double(y - ya) * (px[j] - px[i]) / (yb - ya));
+  std::vector<PolyEdge> edges;
+  edges.reserve(n);
+  auto corner = [&](std::size_t i) {
+    return std::pair{viewport_.left + as16(points[2 * i]), viewport_.top + as16(points[2 * i + 1])};
+  };
+  for (std::size_t i = 0; i < n; ++i) {
+    auto [xa, ya] = corner(i);
+    auto [xb, yb] = corner((i + 1) % n);
+    if (ya == yb) continue;
+    if (ya > yb) {
+      std::swap(xa, xb);
+      std::swap(ya, yb);
     }
-    std::sort(cross.begin(), cross.end());
-    for (std::size_t k = 0; k + 1 < cross.size(); k += 2) {
-      const double from = std::max(std::ceil(cross[k]), double(clip.left) - 1);
-      const double to = std::min(std::floor(cross[k + 1]), double(clip.right) + 1);
-      if (from <= to) filled += fill_span(y, static_cast<int>(from), static_cast<int>(to));
+    const int top = std::max(ya, clip.top);
+    if (top >= yb || top > clip.bottom) continue;
+    edges.push_back(PolyEdge::make(xa, ya, xb, yb, top));
+  }
+  std::sort(edges.begin(), edges.end(),
+            [](const PolyEdge& a, const PolyEdge& b) { return a.top < b.top; });
+  std::vector<PolyEdge> active;
+  std::size_t next = 0, filled = 0;
+  for (int y = edges.empty() ? clip.bottom + 1 : edges[0].top; y <= clip.bottom; ++y) {
+    while (next < edges.size() && edges[next].top == y) active.push_back(edges[next++]);
+    if (active.empty()) {
+      if (next == edges.size()) break;
+      y = edges[next].top - 1;  // on to the next edge's first row
+      continue;
     }
+    order_by_crossing(active);
+    for (std::size_t k = 0; k + 1 < active.size(); k += 2) {
+      const std::int64_t from = std::max<std::int64_t>(active[k].ceil(), clip.left);
+      const std::int64_t to = std::min<std::int64_t>(active[k + 1].floor(), clip.right);
+      if (from > to) continue;
+      fill_row(y, int(from), int(to));
+      filled += std::size_t(to - from + 1);
+    }
+    // On to the next row: the edges that end here leave, the others step down.
+    std::size_t kept = 0;
+    for (PolyEdge& e : active) {
+      if (e.bottom <= y + 1) continue;
+      e.step();
+      active[kept++] = e;
+    }
+    active.resize(kept);
   }
   ++generation_;
   std::vector<int> closed(points.begin(), points.begin() + std::ptrdiff_t(2 * n));
@@ -131,61 +230,54 @@ std::size_t Screen::fill_poly(std::span<const int> points) {
 }
 
 // Span by span with an explicit stack of seeds: each seed is a pixel whose row is scanned left
-// and right; the rows above and below get one seed per run of candidates. A pixel is filled at
-// most once (the visited map), so a fill colour equal to the border or to what is already
-// there still ends.
+// and right; the rows above and below get one seed per run of candidates. While the fill runs,
+// each span filled is set to the border colour, so that a pixel is taken at most once with
+// one test (and a fill colour equal to the border or to what is already there still ends),
+// and its place kept; at the end the spans get the fill pattern.
 Outcome Screen::flood_fill(int x, int y, int border, std::size_t* pixels) {
   *pixels = 0;
   const Box clip = clip_box();
   const int sx = viewport_.left + as16(x), sy = viewport_.top + as16(y);
   const auto edge = static_cast<std::uint8_t>(border & 15);
   if (!clip.contains(sx, sy) || pixel(sx, sy) == edge) return Outcome::ok;
-  const int w = clip.right - clip.left + 1, h = clip.bottom - clip.top + 1;
-  std::vector<std::uint8_t> seen;
-  std::vector<std::pair<int, int>> seeds;
-  try {
-    seen.assign(std::size_t(w) * std::size_t(h), 0);
-    seeds.reserve(1024);
-  } catch (const std::bad_alloc&) {
-    return Outcome::no_memory;
-  }
-  // Candidates: not the border and not yet filled. Rows are read directly, clip-relative.
-  auto seen_row = [&](int ay) { return &seen[std::size_t(ay - clip.top) * std::size_t(w)]; };
-  auto open = [&](const std::uint8_t* pix, const std::uint8_t* done, int ax) {
-    return pix[ax] != edge && done[ax - clip.left] == 0;
+  struct Span {
+    int y, left, right;
   };
-  seeds.emplace_back(sx, sy);
+  std::vector<Span> spans;
+  std::vector<std::pair<int, int>> seeds;
+  Outcome outcome = Outcome::ok;
   try {
+    spans.reserve(256);
+    seeds.reserve(1024);
+    seeds.emplace_back(sx, sy);
     while (!seeds.empty()) {
       const auto [cx, cy] = seeds.back();
       seeds.pop_back();
       std::uint8_t* pix = row(cy);
-      std::uint8_t* done = seen_row(cy);
-      if (!open(pix, done, cx)) continue;
+      if (pix[cx] == edge) continue;
       int l = cx, r = cx;
-      while (l > clip.left && open(pix, done, l - 1)) --l;
-      while (r < clip.right && open(pix, done, r + 1)) ++r;
-      std::fill(done + (l - clip.left), done + (r - clip.left) + 1, std::uint8_t{1});
-      for (int ax = l; ax <= r; ++ax) pix[ax] = fill_at(ax, cy);
+      while (l > clip.left && pix[l - 1] != edge) --l;
+      while (r < clip.right && pix[r + 1] != edge) ++r;
+      spans.push_back({cy, l, r});  // before the pixels change, so that every change is undone
+      std::memset(pix + l, edge, std::size_t(r - l + 1));
       *pixels += std::size_t(r - l + 1);
       for (const int ny : {cy - 1, cy + 1}) {
         if (ny < clip.top || ny > clip.bottom) continue;
         const std::uint8_t* npix = row(ny);
-        const std::uint8_t* ndone = seen_row(ny);
         bool in_run = false;
         for (int ax = l; ax <= r; ++ax) {
-          const bool o = open(npix, ndone, ax);
+          const bool o = npix[ax] != edge;
           if (o && !in_run) seeds.emplace_back(ax, ny);
           in_run = o;
         }
       }
     }
   } catch (const std::bad_alloc&) {
-    ++generation_;
-    return Outcome::no_memory;
+    outcome = Outcome::no_memory;  // what was reached is filled
   }
+  for (const Span& span : spans) fill_row(span.y, span.left, span.right);
   ++generation_;
-  return Outcome::ok;
+  return outcome;
 }
 
 }  // namespace wirekit::surface

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <vector>
 
+#include "surface/model/bit_spread.h"
 #include "surface/model/screen.h"
 
 namespace wirekit::surface {
@@ -16,34 +16,48 @@ int as16(int v) { return static_cast<std::int16_t>(v); }
 std::size_t plane_bytes(int w) { return (std::size_t(w) + 7) / 8; }
 std::size_t block_bytes(int w, int h) { return 4 + std::size_t(h) * 4 * plane_bytes(w); }
 
-// spread[b] holds the eight bits of b, leftmost (bit 7) first, one per byte as 0 or 1.
-constexpr std::array<std::uint64_t, 256> make_spread() {
-  std::array<std::uint64_t, 256> t{};
-  for (unsigned b = 0; b < 256; ++b)
-    for (unsigned i = 0; i < 8; ++i)
-      if ((b >> (7 - i)) & 1u) t[b] |= std::uint64_t{1} << (8 * i);
-  return t;
-}
-constexpr auto spread = make_spread();
-
-// One row of a block as pixel indices: eight pixels at a time from the four planes.
-void decode_row(const std::uint8_t* planes, std::size_t pb, int w, std::uint8_t* out) {
-  for (std::size_t i = 0; i < pb; ++i) {
-    const std::uint64_t v = spread[planes[i]] | spread[planes[pb + i]] << 1 |
-                            spread[planes[2 * pb + i]] << 2 | spread[planes[3 * pb + i]] << 3;
-    const std::size_t n = std::min<std::size_t>(8, std::size_t(w) - 8 * i);
-    for (std::size_t k = 0; k < n; ++k) out[8 * i + k] = static_cast<std::uint8_t>(v >> (8 * k));
-  }
+// Pixels 8i to 8i + 7 of a block's row, from its four planes of `pb` bytes: byte k of the
+// word is pixel 8i + k.
+std::uint64_t group(const std::uint8_t* planes, std::size_t pb, std::size_t i) {
+  return spread_bits[planes[i]] | spread_bits[planes[pb + i]] << 1 |
+         spread_bits[planes[2 * pb + i]] << 2 | spread_bits[planes[3 * pb + i]] << 3;
 }
 
-// Combines a run of source indices into the destination by the put operation.
-void combine(std::uint8_t* d, const std::uint8_t* src, int n, int op) {
-  switch (op) {
-    case 0: std::memcpy(d, src, std::size_t(n)); break;
-    case 1: for (int i = 0; i < n; ++i) d[i] = static_cast<std::uint8_t>(d[i] ^ src[i]); break;
-    case 2: for (int i = 0; i < n; ++i) d[i] = static_cast<std::uint8_t>(d[i] | src[i]); break;
-    case 3: for (int i = 0; i < n; ++i) d[i] = static_cast<std::uint8_t>(d[i] & src[i]); break;
-    default: for (int i = 0; i < n; ++i) d[i] = static_cast<std::uint8_t>(~src[i] & 15); break;
+// One pixel and eight pixels combined by the put operation.
+template <int op>
+std::uint8_t put1(std::uint8_t d, std::uint8_t src) {
+  if constexpr (op == 0) return src;
+  if constexpr (op == 1) return static_cast<std::uint8_t>(d ^ src);
+  if constexpr (op == 2) return static_cast<std::uint8_t>(d | src);
+  if constexpr (op == 3) return static_cast<std::uint8_t>(d & src);
+  return static_cast<std::uint8_t>(~src & 15);
+}
+
+template <int op>
+std::uint64_t put8(std::uint64_t d, std::uint64_t src) {
+  if constexpr (op == 0) return src;
+  if constexpr (op == 1) return d ^ src;
+  if constexpr (op == 2) return d | src;
+  if constexpr (op == 3) return d & src;
+  return ~src & 0x0F0F0F0F0F0F0F0Full;
+}
+
+// Pixels x0 to x1 (absolute, on `row`) of a block row whose pixel 0 lies at ox: a group of
+// eight pixels wholly inside goes at once, the groups at the ends pixel by pixel.
+template <int op>
+void put_row(std::uint8_t* row, const std::uint8_t* planes, std::size_t pb, int ox, int x0,
+             int x1) {
+  const int first = (x0 - ox) / 8, last = (x1 - ox) / 8;
+  for (int i = first; i <= last; ++i) {
+    const std::uint64_t v = group(planes, pb, std::size_t(i));
+    const int gx = ox + 8 * i;
+    if (gx >= x0 && gx + 7 <= x1) {
+      std::uint8_t* d = row + gx;
+      store8(d, put8<op>(op == 0 || op == 4 ? 0 : load8(d), v));
+      continue;
+    }
+    for (int k = std::max(0, x0 - gx); k <= std::min(7, x1 - gx); ++k)
+      row[gx + k] = put1<op>(row[gx + k], static_cast<std::uint8_t>(v >> (8 * k)));
   }
 }
 
@@ -91,14 +105,17 @@ Outcome Screen::put_image(int left, int top, const void* block, int op, std::siz
   const Box clip = clip_box();
   const int ox = viewport_.left + as16(left), oy = viewport_.top + as16(top);
   const int x0 = std::max(ox, clip.left), x1 = std::min(ox + w - 1, clip.right);
+  const int y0 = std::max(oy, clip.top), y1 = std::min(oy + h - 1, clip.bottom);
   const std::size_t pb = plane_bytes(w);
-  std::vector<std::uint8_t> indices(pb * 8);
-  const std::uint8_t* p = in + 4;
-  for (int y = 0; y < h && x0 <= x1; ++y, p += 4 * pb) {
-    const int ay = oy + y;
-    if (ay < clip.top || ay > clip.bottom) continue;
-    decode_row(p, pb, w, indices.data());
-    combine(row(ay) + x0, indices.data() + (x0 - ox), x1 - x0 + 1, op);
+  for (int y = y0; y <= y1 && x0 <= x1; ++y) {
+    const std::uint8_t* planes = in + 4 + std::size_t(y - oy) * 4 * pb;
+    switch (op) {
+      case 0: put_row<0>(row(y), planes, pb, ox, x0, x1); break;
+      case 1: put_row<1>(row(y), planes, pb, ox, x0, x1); break;
+      case 2: put_row<2>(row(y), planes, pb, ox, x0, x1); break;
+      case 3: put_row<3>(row(y), planes, pb, ox, x0, x1); break;
+      default: put_row<4>(row(y), planes, pb, ox, x0, x1); break;
+    }
   }
   ++generation_;
   *pixels = std::size_t(w) * std::size_t(h);

@@ -60,11 +60,15 @@ Session& make_session() {
 }
 
 Session::~Session() {
-  if (global_) unpaced_ = nullptr;
+  if (!global_) return;
+  unpaced_ = nullptr;
+  open_ = nullptr;
 }
 
 void Session::refresh_unpaced() {
-  if (global_) unpaced_ = is_open() && (!paced_ || frame_depth_ > 0) ? &screen : nullptr;
+  if (!global_) return;
+  unpaced_ = is_open() && (!paced_ || frame_depth_ > 0) ? &screen : nullptr;
+  open_ = is_open() ? this : nullptr;
 }
 
 OpenedBackend::Outcome Session::open() {

@@ -66,8 +66,11 @@ class Session {
     }
   }
   // The global session's screen while it is open and drawing on it goes unpaced (headless, a
-  // window once closed, or inside a held frame); otherwise null. One load for the global line().
+  // window once closed, or inside a held frame); otherwise null. One load for the global line()
+  // and putpixel().
   static Screen* unpaced_screen() { return unpaced_; }
+  // The global session while it is open; otherwise null. One load for every global call.
+  static Session* open_global() { return open_; }
   // Before the screen is cleared and when graphics close.
   void snapshot();
 
@@ -111,6 +114,7 @@ class Session {
   int frame_depth_ = 0;
   bool global_ = false;
   static inline constinit Screen* unpaced_ = nullptr;
+  static inline constinit Session* open_ = nullptr;
 };
 
 // The one session, made on first use.
