@@ -1,6 +1,7 @@
 // The global drawing calls in a headless session (so unpaced), each beside a kernel written
-// straight for speed that does the same work into a bare 640x480 byte array, and that is
-// checked at start to draw exactly the same pixels: putpixel and getpixel beside out-of-line
+// straight for speed that does the same work into a bare 640x480 byte array (an out-of-line
+// function taking its arguments at run time, as a library's would), and that is checked at
+// start to draw exactly the same pixels: putpixel and getpixel beside out-of-line
 // bounds-checked stores and loads, circle beside the midpoint circle, fillpoly beside an edge
 // table with even-odd spans, bar beside memset and pattern rows, putimage beside a table
 // unpacking of the planes, floodfill beside a span fill with an explicit stack.
@@ -28,12 +29,12 @@ using bench::W;
 
 std::uint8_t pattern_colour(int x, int y) { return std::uint8_t((x + 3 * y) & 15); }
 
-[[gnu::noinline]] void plain_putpixel(std::uint8_t* px, int x, int y, int colour) {
+[[gnu::noipa]] void plain_putpixel(std::uint8_t* px, int x, int y, int colour) {
   if (unsigned(x) < unsigned(W) && unsigned(y) < unsigned(H))
     px[std::size_t(y) * W + std::size_t(x)] = std::uint8_t(colour & 15);
 }
 
-[[gnu::noinline]] unsigned plain_getpixel(const std::uint8_t* px, int x, int y) {
+[[gnu::noipa]] unsigned plain_getpixel(const std::uint8_t* px, int x, int y) {
   if (unsigned(x) < unsigned(W) && unsigned(y) < unsigned(H))
     return px[std::size_t(y) * W + std::size_t(x)];
   return 0;
@@ -110,7 +111,7 @@ void BM_PlainGetPixel(benchmark::State& state) {
 // circle at the centre of the screen, radius 50 or 200, colour 15.
 
 // The midpoint circle, eight-way symmetric, each pixel tested against the screen.
-void plain_circle(std::uint8_t* px, int cx, int cy, int r, std::uint8_t colour) {
+[[gnu::noipa]] void plain_circle(std::uint8_t* px, int cx, int cy, int r, std::uint8_t colour) {
   auto put = [px, colour](int x, int y) {
     if (unsigned(x) < unsigned(W) && unsigned(y) < unsigned(H))
       px[std::size_t(y) * W + std::size_t(x)] = colour;
@@ -199,7 +200,7 @@ struct PlainEdge {
 
 // Even-odd fill from an edge table sorted by top row, an active list kept in order of crossing
 // by insertion, each span ceil(x_left) to floor(x_right) by memset; then the outline.
-void plain_fillpoly(std::uint8_t* px, const int* pts, int n, std::uint8_t fill,
+[[gnu::noipa]] void plain_fillpoly(std::uint8_t* px, const int* pts, int n, std::uint8_t fill,
                     std::uint8_t outline) {
   PlainEdge table[16];
   int edges = 0;
@@ -294,7 +295,7 @@ PatternRows pattern_rows(const std::array<std::uint8_t, 8>& bits, std::uint8_t c
   return rows;
 }
 
-void plain_bar(std::uint8_t* px, int l, int t, int r, int b, const PatternRows* rows,
+[[gnu::noipa]] void plain_bar(std::uint8_t* px, int l, int t, int r, int b, const PatternRows* rows,
                std::uint8_t colour) {
   const std::size_t n = std::size_t(r - l + 1);
   for (int y = t; y <= b; ++y) {
@@ -365,7 +366,7 @@ constexpr auto spread = make_spread();
 
 // Each row's four planes unpacked eight pixels at a time by the table, stored or xored.
 template <bool exclusive_or>
-void plain_putimage(std::uint8_t* px, int x, int y, const std::uint8_t* block) {
+[[gnu::noipa]] void plain_putimage(std::uint8_t* px, int x, int y, const std::uint8_t* block) {
   const int w = block[0] | block[1] << 8, h = block[2] | block[3] << 8;
   const std::size_t pb = (std::size_t(w) + 7) / 8;
   const std::uint8_t* p = block + 4;
@@ -447,7 +448,7 @@ void flood_obstacles() {
 
 // Span by span with an explicit stack of seeds: a seed's row is scanned left and right, and
 // the rows above and below get a seed at the start of each run of open pixels.
-std::size_t plain_floodfill(std::uint8_t* px, int sx, int sy, std::uint8_t border,
+[[gnu::noipa]] std::size_t plain_floodfill(std::uint8_t* px, int sx, int sy, std::uint8_t border,
                             std::uint8_t colour, std::vector<std::pair<int, int>>& stack) {
   auto open = [border, colour](std::uint8_t p) { return p != border && p != colour; };
   std::size_t filled = 0;

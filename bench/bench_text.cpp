@@ -1,6 +1,7 @@
 // outtextxy of a line of 80 characters in the bitmap font and in the triplex font at size 4
 // (headless, so unpaced), each beside a kernel written straight for speed that puts the same
-// pixels into a bare array, checked at start to draw exactly what wirekit draws.
+// pixels into a bare array (out of line, taking its arguments at run time), checked at start to
+// draw exactly what wirekit draws.
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -51,7 +52,7 @@ constexpr std::array<std::uint64_t, 256> make_spread() {
 constexpr auto spread = make_spread();
 
 // Each glyph row's eight pixels at once: the lit bytes replaced by the colour, the others kept.
-void plain_glyphs(std::uint8_t* px, const std::string& text, int y, std::uint8_t colour) {
+[[gnu::noipa]] void plain_glyphs(std::uint8_t* px, const std::string& text, int y, std::uint8_t colour) {
   for (std::size_t i = 0; i < text.size() && (i + 1) * 8 <= W; ++i) {
     const std::uint8_t* rows = font_data::bitmap[static_cast<unsigned char>(text[i])];
     std::uint8_t* d = px + std::size_t(y) * W + i * 8;
@@ -122,7 +123,7 @@ std::vector<Stroke> strokes(int size) {
 }
 
 // Each stroke by the classic Bresenham walk, each pixel tested against the screen.
-void plain_strokes(std::uint8_t* px, const std::vector<Stroke>& v, std::uint8_t colour) {
+[[gnu::noipa]] void plain_strokes(std::uint8_t* px, const std::vector<Stroke>& v, std::uint8_t colour) {
   for (auto [x0, y0, x1, y1] : v) {
     const int dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0);
     const int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;

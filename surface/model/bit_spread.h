@@ -1,6 +1,6 @@
 // Eight pixels at a time: a byte of one bit per pixel (the leftmost pixel in the top bit, as
-// fill patterns, image planes and the bitmap font keep them) spread to eight bytes, and the
-// 8-byte loads and stores that take such a word to the pixels in memory order.
+// fill patterns, image planes and the bitmap font keep them) spread to eight bytes, the 8-byte
+// loads and stores that take such a word to the pixels in memory order.
 #pragma once
 
 #include <array>
@@ -19,16 +19,21 @@ inline constexpr std::array<std::uint64_t, 256> spread_bits = [] {
   return t;
 }();
 
-// Eight pixels from `p`: byte k of the word is pixel k.
-inline std::uint64_t load8(const std::uint8_t* p) {
-  std::uint64_t v;
-  std::memcpy(&v, p, 8);
+// A word of eight pixels (byte k is pixel k) as the eight bytes lie in memory, and back.
+inline std::uint64_t memory_order(std::uint64_t v) {
   if constexpr (std::endian::native == std::endian::big) v = __builtin_bswap64(v);
   return v;
 }
 
+// Eight pixels from `p`: byte k of the word is pixel k.
+inline std::uint64_t load8(const std::uint8_t* p) {
+  std::uint64_t v;
+  std::memcpy(&v, p, 8);
+  return memory_order(v);
+}
+
 inline void store8(std::uint8_t* p, std::uint64_t v) {
-  if constexpr (std::endian::native == std::endian::big) v = __builtin_bswap64(v);
+  v = memory_order(v);
   std::memcpy(p, &v, 8);
 }
 

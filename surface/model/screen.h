@@ -280,8 +280,11 @@ class Screen {
     const unsigned bits = fill_rows_[static_cast<std::size_t>(y & 7)];
     return ((bits >> (7 - (x & 7))) & 1u) != 0 ? fill_color_ : std::uint8_t{0};
   }
-  // Fills absolute row y from x0 to x1 inclusive, both within the clip, with the fill pattern.
+  // Fills absolute row y (or rows y0 to y1) from x0 to x1 inclusive, all within the clip, with
+  // the fill pattern.
   void fill_row(int y, int x0, int x1);
+  void fill_rows(int y0, int y1, int x0, int x1);
+  void lay_pattern();
   std::size_t curve(int x, int y, int start, int end, int xradius, int yradius, bool wedge);
   std::size_t curve_outline(int cx, int cy, int xr, int yr, int start, int span);
   // The full thin circle of radius r >= 0 about viewport position (x, y): the octant of the
@@ -305,6 +308,9 @@ class Screen {
   int fill_id_ = 1;
   std::uint8_t fill_color_ = 15;
   std::array<std::uint8_t, 8> fill_rows_{};
+  // The fill pattern's rows laid across the widest page, made when a fill first needs them.
+  std::array<std::array<std::uint8_t, width>, 8> laid_{};
+  bool pattern_laid_ = false;
   std::array<std::uint8_t, 8> user_pattern_{};
   int xasp_ = 10000, yasp_ = 10000;
   ArcCoords arc_{};

@@ -32,25 +32,6 @@ constexpr std::array<Rows, 12> predefined = {{
     {0x88, 0, 0x22, 0, 0x88, 0, 0x22, 0},                      // closely spaced dots
 }};
 
-// `n` pixels from `d` repeating the eight of `word` (byte k for the pixel k places on), by wide
-// copies from a run of the word: any eight pixels of it in a row are the pattern's, so the last
-// copy may overlap the one before it from the right place in the run.
-void repeat8(std::uint8_t* d, std::size_t n, std::uint64_t word) {
-  std::uint8_t run[40];
-  for (std::size_t i = 0; i < sizeof run; i += 8) store8(run + i, word);
-  if (n >= 32) {
-    std::size_t i = 0;
-    for (; i + 32 <= n; i += 32) std::memcpy(d + i, run, 32);
-    if (i < n) std::memcpy(d + n - 32, run + ((n - 32) & 7), 32);
-  } else if (n >= 8) {
-    std::size_t i = 0;
-    for (; i + 8 <= n; i += 8) std::memcpy(d + i, run, 8);
-    if (i < n) std::memcpy(d + n - 8, run + ((n - 8) & 7), 8);
-  } else {
-    for (std::size_t i = 0; i < n; ++i) d[i] = run[i];
-  }
-}
-
 // floor(p / q) and the remainder that goes with it (0 <= rest < q), for q > 0.
 struct Division {
   std::int64_t quotient, rest;
@@ -115,6 +96,7 @@ Outcome Screen::set_fill_style(int pattern, int color) {
   fill_id_ = pattern;
   fill_color_ = static_cast<std::uint8_t>(color & 15);
   fill_rows_ = pattern == 12 ? user_pattern_ : predefined[std::size_t(pattern)];
+  pattern_laid_ = false;
   return Outcome::ok;
 }
 
@@ -123,16 +105,35 @@ void Screen::set_fill_pattern(const std::array<std::uint8_t, 8>& rows, int color
   set_fill_style(12, color);
 }
 
-void Screen::fill_row(int y, int x0, int x1) {
-  std::uint8_t* r = row(y) + x0;
+void Screen::fill_row(int y, int x0, int x1) { fill_rows(y, y, x0, x1); }
+
+// Row by row: a uniform pattern row by memset, any other copied from the pattern row laid
+// across the page (made once for the fill style).
+void Screen::fill_rows(int y0, int y1, int x0, int x1) {
   const auto n = std::size_t(x1 - x0 + 1);
-  const std::uint8_t bits = fill_rows_[static_cast<std::size_t>(y & 7)];
-  if (bits == 0 || bits == 0xFF) {
-    std::memset(r, bits == 0 ? 0 : fill_color_, n);
-    return;
+  const std::ptrdiff_t stride = page_width();
+  const std::uint8_t colour = fill_color_;  // in locals: the stores could alias the state
+  const std::array<std::uint8_t, 8> bits = fill_rows_;
+  const bool uniform =
+      std::all_of(bits.begin(), bits.end(), [](std::uint8_t b) { return b == 0 || b == 0xFF; });
+  if (!uniform && !pattern_laid_) lay_pattern();
+  std::uint8_t* const first = row(y0) + x0;
+  for (int y = y0; y <= y1; ++y) {
+    std::uint8_t* r = first + std::ptrdiff_t{y - y0} * stride;
+    const std::uint8_t b = bits[static_cast<std::size_t>(y & 7)];
+    if (b == 0 || b == 0xFF)
+      std::memset(r, b == 0 ? 0 : colour, n);
+    else
+      std::memcpy(r, laid_[static_cast<std::size_t>(y & 7)].data() + x0, n);
   }
-  // The row's eight pixels, turned so that byte 0 is the pixel at x0.
-  repeat8(r, n, std::rotr(spread_bits[bits] * fill_color_, 8 * (x0 & 7)));
+}
+
+void Screen::lay_pattern() {
+  for (std::size_t y = 0; y < 8; ++y) {
+    const std::uint64_t word = spread_bits[fill_rows_[y]] * fill_color_;
+    for (std::size_t x = 0; x < laid_[y].size(); x += 8) store8(laid_[y].data() + x, word);
+  }
+  pattern_laid_ = true;
 }
 
 std::size_t Screen::bar(int left, int top, int right, int bottom) {
@@ -147,7 +148,7 @@ std::size_t Screen::bar(int left, int top, int right, int bottom) {
   b = std::min(b, clip.bottom);
   ++generation_;
   if (l > r || t > b) return 0;
-  for (int y = t; y <= b; ++y) fill_row(y, l, r);
+  fill_rows(t, b, l, r);
   return std::size_t(r - l + 1) * std::size_t(b - t + 1);
 }
 

@@ -145,6 +145,11 @@ void TextPainter::Sink::glyphs8(std::int64_t x, std::int64_t y, std::string_view
   for (unsigned char c : text) written_ += lit[c];
 }
 
+// Out of line, so that the walk has the registers to itself.
+[[gnu::noinline]] void TextPainter::Sink::line_inside(int x0, int y0, int x1, int y1) {
+  written_ += draw_unclipped(page_.pixels, page_.stride, x0, y0, x1, y1, colour_, op_);
+}
+
 // Both ends included. The position along the major axis steps by one; the other is rounded
 // from the first end, halves toward the second: the line kernel's walk, which takes every
 // line within its coordinate limit (into the mask when there is one).
@@ -229,17 +234,21 @@ std::size_t TextPainter::Sink::finish() {
 }
 
 void TextPainter::plot(std::int64_t u, std::int64_t v) {
-  if (vertical_) sink_.set(box_left_ + v, box_top_ + length_ - 1 - u);
-  else sink_.set(box_left_ + u, box_top_ + v);
+  const auto [x, y] = screen_at(u, v);
+  sink_.set(x, y);
+}
+
+// The text pixels u0 to u1 by v0 to v1 lie inside the clip.
+bool TextPainter::within_clip(std::int64_t u0, std::int64_t v0, std::int64_t u1, std::int64_t v1) const {
+  const auto [xa, ya] = screen_at(u0, v0);
+  const auto [xb, yb] = screen_at(u1, v1);
+  return sink_.holds(std::min(xa, xb), std::min(ya, yb), std::max(xa, xb), std::max(ya, yb));
 }
 
 void TextPainter::block(std::int64_t u0, std::int64_t v0, std::int64_t u1, std::int64_t v1) {
-  if (vertical_) {
-    const std::int64_t bottom = box_top_ + length_ - 1;
-    sink_.fill(box_left_ + v0, bottom - u1, box_left_ + v1, bottom - u0);
-  } else {
-    sink_.fill(box_left_ + u0, box_top_ + v0, box_left_ + u1, box_top_ + v1);
-  }
+  const auto [xa, ya] = screen_at(u0, v0);
+  const auto [xb, yb] = screen_at(u1, v1);
+  sink_.fill(std::min(xa, xb), std::min(ya, yb), std::max(xa, xb), std::max(ya, yb));
 }
 
 std::size_t TextPainter::draw(Screen& screen, const TextStyle& style, const TextClip& clip,
@@ -323,6 +332,8 @@ void TextPainter::prepare(const StrokeScale& s, int cap_top) {
         --q;
       }
       const std::int64_t t = 2 * r >= m ? 1 : 0;
+      unit_q_[x + 128] = q;
+      unit_r_[x + 128] = r;
       along_q_[x + 128] = 2 * q + t;
       along_s_[x + 128] = 2 * r - t * m;
     }
@@ -349,42 +360,107 @@ struct TextPainter::Along {
   }
 };
 
+namespace {
+
+// The box of a stroked glyph's points, in font units.
+struct GlyphBox {
+  int left = 127, top = 127, right = -128, bottom = -128;
+};
+
+// The boxes of every glyph of every stroked font, found once.
+const GlyphBox& glyph_box(int font, int code) {
+  static const auto boxes = [] {
+    std::array<std::array<GlyphBox, 96>, 10> b{};
+    for (std::size_t f = 0; f < 10; ++f) {
+      for (std::size_t c = 0; c < 96; ++c) {
+        const auto& g = font_data::stroked[f].glyphs[c];
+        const std::int8_t* p = font_data::stroked[f].points + 2 * std::size_t(g.first);
+        GlyphBox& box = b[f][c];
+        for (std::uint16_t k = 0; k < g.count; ++k, p += 2) {
+          if (p[0] == font_data::pen_up) continue;
+          box = {std::min<int>(box.left, p[0]), std::min<int>(box.top, p[1]),
+                 std::max<int>(box.right, p[0]), std::max<int>(box.bottom, p[1])};
+        }
+      }
+    }
+    return b;
+  }();
+  return boxes[std::size_t(font - 1)][std::size_t(code - 32)];
+}
+
+}  // namespace
+
 void TextPainter::draw_stroked(const TextStyle& style, std::string_view text) {
   const auto& f = font_data::stroked[style.font - 1];
   const StrokeScale s = stroke_scale(style);
   prepare(s, f.cap_top);
-  std::int64_t pen = 0;  // font units from the box's start to the glyph's left bound
+  const std::int64_t m = 2 * s.dx;
+  // pen: font units from the box's start to the glyph's left bound, with pen * nx kept as
+  // pen_q * 2dx + pen_r (0 <= pen_r < 2dx), moved on by the tables without a division.
+  std::int64_t pen = 0, pen_q = 0, pen_r = 0;
+  auto add = [m](std::int64_t& q, std::int64_t& r, std::int64_t dq, std::int64_t dr) {
+    q += dq;
+    r += dr;
+    if (r >= m) {
+      r -= m;
+      ++q;
+    } else if (r < 0) {
+      r += m;
+      --q;
+    }
+  };
   for (unsigned char c : text) {
     if (c < 32 || c > 127) continue;
     const auto& g = f.glyphs[c - 32];
-    const std::int64_t base = pen - g.left, b = base * s.nx, m = 2 * s.dx;
+    const std::int64_t base = pen - g.left;
+    std::int64_t base_q = pen_q, base_r = pen_r;  // base * nx, the same way
+    add(base_q, base_r, -unit_q_[g.left + 128], -unit_r_[g.left + 128]);
     pen += g.right - g.left;
-    std::int64_t base_q = b / m, base_r = b % m;
-    if (base_r < 0) {
-      base_r += m;
-      --base_q;
-    }
+    add(pen_q, pen_r, unit_q_[g.right + 128], unit_r_[g.right + 128]);
+    add(pen_q, pen_r, -unit_q_[g.left + 128], -unit_r_[g.left + 128]);
     // Points lie within 128 units of base, so their u within a few pixels of those of the
     // table's ends.
     if (!visible(2 * base_q + along_q_[0] - 3, 2 * base_q + along_q_[255] + 5)) continue;
     const Along along(*this, base_q, base_r);
-    const bool negative = base < 128;  // some point may lie before 0: rounded the other way
+    // A point before the box's start rounds the other way.
+    auto u_of = [&](int x) { return base + x < 0 ? scaled(base + x, s.nx, s.dx) : along(*this, x); };
+    const GlyphBox& box = glyph_box(style.font, c);
     const std::int8_t* p = f.points + 2 * std::size_t(g.first);
-    bool down = false;
-    std::int64_t pu = 0, pv = 0;
-    for (std::uint16_t k = 0; k < g.count; ++k, p += 2) {
-      if (p[0] == font_data::pen_up) {
-        down = false;
-        continue;
-      }
-      const std::int64_t u = negative ? scaled(base + p[0], s.nx, s.dx) : along(*this, p[0]);
-      const std::int64_t v = across_[p[1] + 128];
-      if (down) segment(pu, pv, u, v);
-      else if (k + 1 == g.count || p[2] == font_data::pen_up) plot(u, v);  // a lone dot
-      pu = u;
-      pv = v;
-      down = true;
+    if (box.left <= box.right && sink_.direct() &&
+        within_clip(u_of(box.left), across_[box.top + 128], u_of(box.right),
+                    across_[box.bottom + 128]))
+      strokes<true>(p, g.count, u_of);
+    else
+      strokes<false>(p, g.count, u_of);
+  }
+}
+
+// A glyph's strokes, and its lone points as dots; `inside` when all of them fall inside the
+// clip (and go straight to the page), so that no stroke needs a test.
+template <bool unclipped, class U>
+void TextPainter::strokes(const std::int8_t* p, std::uint16_t count, const U& u_of) {
+  bool down = false;
+  std::int64_t pu = 0, pv = 0;
+  for (std::uint16_t k = 0; k < count; ++k, p += 2) {
+    if (p[0] == font_data::pen_up) {
+      down = false;
+      continue;
     }
+    const std::int64_t u = u_of(p[0]), v = across_[p[1] + 128];
+    if (down) {
+      if constexpr (unclipped) {
+        const auto [x0, y0] = screen_at(pu, pv);
+        const auto [x1, y1] = screen_at(u, v);
+        sink_.line_inside(int(x0), int(y0), int(x1), int(y1));
+      } else {
+        segment(pu, pv, u, v);
+      }
+    } else if (k + 1 == count || p[2] == font_data::pen_up) {
+      plot(u, v);  // a lone dot
+    }
+    pu = u;
+    pv = v;
+    down = true;
   }
 }
 

@@ -64,12 +64,15 @@ class TextPainter {
       return x0 >= left_ && x1 <= right_ && y0 >= top_ && y1 <= bottom_;
     }
     bool holds(std::int64_t x, std::int64_t y) const { return holds(x, y, x, y); }
-    // Inline for a line with both ends inside, straight to the page: most strokes of text.
+    // The test inline for a line with both ends inside, which goes straight to the page: most
+    // strokes of text.
     void line(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1) {
       if (masked_ || !holds(x0, y0) || !holds(x1, y1)) return line_outside(x0, y0, x1, y1);
-      written_ += draw_unclipped(page_.pixels, page_.stride, int(x0), int(y0), int(x1), int(y1),
-                                 colour_, op_);
+      line_inside(int(x0), int(y0), int(x1), int(y1));
     }
+    // A line with both ends inside, straight to the page (not masked).
+    void line_inside(int x0, int y0, int x1, int y1);
+    bool direct() const { return !masked_; }
     // Writes what the mask collected; the number of pixels written.
     std::size_t finish();
 
@@ -97,13 +100,23 @@ class TextPainter {
   void draw_stroked(const TextStyle& style, std::string_view text);
   // Text pixel (u along the text, v across it, from the box's corner) to the screen; and the
   // block of text pixels u0 to u1 by v0 to v1.
+  struct At {
+    std::int64_t x, y;
+  };
+  At screen_at(std::int64_t u, std::int64_t v) const {
+    if (!vertical_) return {box_left_ + u, box_top_ + v};
+    return {box_left_ + v, box_top_ + length_ - 1 - u};
+  }
   void plot(std::int64_t u, std::int64_t v);
   void block(std::int64_t u0, std::int64_t v0, std::int64_t u1, std::int64_t v1);
   void segment(std::int64_t u0, std::int64_t v0, std::int64_t u1, std::int64_t v1) {
-    if (!vertical_) return sink_.line(box_left_ + u0, box_top_ + v0, box_left_ + u1, box_top_ + v1);
-    const std::int64_t bottom = box_top_ + length_ - 1;
-    sink_.line(box_left_ + v0, bottom - u0, box_left_ + v1, bottom - u1);
+    const auto [x0, y0] = screen_at(u0, v0);
+    const auto [x1, y1] = screen_at(u1, v1);
+    sink_.line(x0, y0, x1, y1);
   }
+  bool within_clip(std::int64_t u0, std::int64_t v0, std::int64_t u1, std::int64_t v1) const;
+  template <bool unclipped, class U>
+  void strokes(const std::int8_t* points, std::uint16_t count, const U& u_of);
   // Tables that spare a division per point of a stroked glyph; kept while the scale stays.
   void prepare(const StrokeScale& s, int cap_top);
   struct Along;
@@ -116,6 +129,7 @@ class TextPainter {
   std::int64_t seen_u0_ = 0, seen_u1_ = -1;
   StrokeScale scale_{0, 1, 0, 1};
   int cap_top_ = 0;
+  std::int64_t unit_q_[256] = {}, unit_r_[256] = {};    // x * nx = q * 2dx + r, 0 <= r < 2dx
   std::int64_t along_q_[256] = {}, along_s_[256] = {};  // see prepare
   std::int64_t across_[256] = {};                          // v of each font y
   bool vertical_ = false;
