@@ -24,6 +24,12 @@ using bench::Canvas;
 using bench::H;
 using bench::W;
 
+// The C library's memset, whatever the compiler makes of a call whose size it can bound (it
+// would put an inline `rep stos` there, slower than the library for rows of a few hundred).
+[[gnu::noipa]] void fill_bytes(std::uint8_t* d, std::uint8_t value, std::size_t n) {
+  std::memset(d, value, n);
+}
+
 // ---------------------------------------------------------------------------------------------
 // putpixel and getpixel: 307,200 calls covering the screen.
 
@@ -190,9 +196,10 @@ void plain_line(std::uint8_t* px, int x0, int y0, int x1, int y1, std::uint8_t c
 }
 
 // An edge on its way down the rows: the crossing x = q + r / dy exactly, stepped row by row.
-struct PlainEdge {
+struct alignas(32) PlainEdge {
   int top, bottom;  // the rows it crosses: top to bottom - 1
   int q, r, dy, step_q, step_r;
+  int padding;  // 32 bytes: copied in two aligned moves
   bool before(const PlainEdge& o) const {
     return q != o.q ? q < o.q : std::int64_t{r} * o.dy < std::int64_t{o.r} * dy;
   }
@@ -218,34 +225,39 @@ struct PlainEdge {
       sr += dy;
       --sq;
     }
-    table[edges++] = {ya, yb, xa, 0, dy, sq, sr};
+    table[edges++] = {ya, yb, xa, 0, dy, sq, sr, 0};
   }
   std::sort(table, table + edges, [](const PlainEdge& a, const PlainEdge& b) { return a.top < b.top; });
   PlainEdge active[16];
   int count = 0, next = 0;
   for (int y = table[0].top; next < edges || count > 0; ++y) {
-    int kept = 0;  // drop the edges that ended, step the others down a row
+    int kept = 0;  // drop the edges that ended, step the others down a row in place
     for (int i = 0; i < count; ++i) {
       if (active[i].bottom <= y) continue;
-      PlainEdge e = active[i];
+      if (kept != i) active[kept] = active[i];
+      PlainEdge& e = active[kept++];
       e.q += e.step_q;
       e.r += e.step_r;
       if (e.r >= e.dy) {
         e.r -= e.dy;
         ++e.q;
       }
-      active[kept++] = e;
     }
     count = kept;
     while (next < edges && table[next].top == y) active[count++] = table[next++];
-    for (int i = 1; i < count; ++i)
-      for (int j = i; j > 0 && active[j].before(active[j - 1]); --j) std::swap(active[j], active[j - 1]);
+    for (int i = 1; i < count; ++i) {
+      if (!active[i].before(active[i - 1])) continue;
+      const PlainEdge e = active[i];
+      int j = i;
+      for (; j > 0 && e.before(active[j - 1]); --j) active[j] = active[j - 1];
+      active[j] = e;
+    }
     if (y >= 0 && y < H) {
       std::uint8_t* row = px + std::size_t(y) * W;
       for (int i = 0; i + 1 < count; i += 2) {
         const int from = std::max(active[i].q + (active[i].r != 0), 0);
         const int to = std::min(active[i + 1].q, W - 1);
-        if (from <= to) std::memset(row + from, fill, std::size_t(to - from + 1));
+        if (from <= to) fill_bytes(row + from, fill, std::size_t(to - from + 1));
       }
     }
   }
@@ -461,7 +473,7 @@ void flood_obstacles() {
     int l = x, r = x;
     while (l > 0 && open(row[l - 1])) --l;
     while (r < W - 1 && open(row[r + 1])) ++r;
-    std::memset(row + l, colour, std::size_t(r - l + 1));
+    fill_bytes(row + l, colour, std::size_t(r - l + 1));
     filled += std::size_t(r - l + 1);
     for (const int ny : {y - 1, y + 1}) {
       if (ny < 0 || ny >= H) continue;

@@ -244,6 +244,55 @@ TEST(ScreenLine, ViewportOffsetPageAndSixteenBitWrapMatchTheWalk) {
   }
 }
 
+// Single pixels through the same cases: stored where the clip holds them (the viewport with
+// clipping on, else the page), read anywhere on the page and 0 off it, positions wrapped at
+// 16 bits; each put marks the screen drawn.
+TEST(ScreenPixel, ViewportClipPageAndSixteenBitWrapDecideWhereItLands) {
+  struct Case {
+    wirekit::surface::PageLayout layout;
+    int page, left, top, right, bottom;
+    bool clip;
+  };
+  const Case cases[] = {
+      {{640, 480, 1}, 0, 0, 0, 639, 479, true},    {{640, 480, 1}, 0, 100, 80, 300, 200, true},
+      {{640, 480, 1}, 0, 100, 80, 300, 200, false}, {{640, 350, 2}, 1, 250, 40, 639, 349, false},
+      {{640, 200, 4}, 3, 7, 9, 70, 90, true},
+  };
+  const int xs[] = {0, 1, 63, 200, 201, -1, -7, -100, 539, 540, 639, 65536 + 5, -65536 + 9, 1 << 30};
+  const int ys[] = {0, 3, 81, 120, 121, -1, -9, -80, 279, 280, 479, 65536 + 2, -65536 + 4};
+  for (const Case& c : cases) {
+    Screen s;
+    ASSERT_EQ(s.set_mode(c.layout, 10000, 10000), wirekit::surface::Outcome::ok);
+    ASSERT_EQ(s.set_active_page(c.page), wirekit::surface::Outcome::ok);
+    ASSERT_EQ(s.set_viewport(c.left, c.top, c.right, c.bottom, c.clip),
+              wirekit::surface::Outcome::ok);
+    const int w = c.layout.width, h = c.layout.height;
+    std::vector<std::uint8_t> expected(std::size_t(w) * std::size_t(h));
+    int colour = 1;
+    for (const int x : xs) {
+      for (const int y : ys) {
+        const int ax = c.left + int(std::int16_t(x)), ay = c.top + int(std::int16_t(y));
+        const bool on_page = ax >= 0 && ax < w && ay >= 0 && ay < h;
+        const bool kept = c.clip ? ax >= c.left && ax <= c.right && ay >= c.top && ay <= c.bottom
+                                 : on_page;
+        const auto before = s.generation();
+        s.put_pixel(x, y, colour + 32);  // taken modulo 16
+        if (kept) {
+          expected[std::size_t(ay) * std::size_t(w) + std::size_t(ax)] = std::uint8_t(colour);
+          EXPECT_NE(s.generation(), before) << x << "," << y;
+        }
+        const int want = on_page ? expected[std::size_t(ay) * std::size_t(w) + std::size_t(ax)] : 0;
+        ASSERT_EQ(s.get_pixel(x, y), want) << "page " << c.page << " viewport " << c.left << ","
+                                           << c.top << " clip " << c.clip << " at " << x << "," << y;
+        colour = colour % 15 + 1;
+      }
+    }
+    ASSERT_TRUE(std::equal(expected.begin(), expected.end(), s.pixels().begin()))
+        << "page " << c.page << " viewport " << c.left << "," << c.top << " clip " << c.clip;
+    EXPECT_GT(lit_pixels(s), 0);
+  }
+}
+
 // Presenters compare generations: every line, drawn or wholly clipped away, solid or styled,
 // must change it, and reading it twice with nothing drawn between must not.
 TEST(ScreenLine, EveryLineChangesTheGenerationAndReadingItDoesNot) {

@@ -48,15 +48,18 @@ Division floor_divide(std::int64_t p, std::int64_t q) {
 // An edge of a filled polygon on its way down the rows, from its upper end (xa, ya) to its
 // lower end: its crossing with the current row is x = q + r / dy exactly (0 <= r < dy),
 // stepped a row at a time without rounding.
-struct PolyEdge {
+struct alignas(32) PolyEdge {
   int top, bottom;  // the rows it crosses are top to bottom - 1
-  std::int64_t q, r, dy, step_q, step_r;
+  int q, r, dy, step_q, step_r;  // all within 17 bits: the corners are 16-bit
+  // Whole and aligned, the edge is copied in two moves that its next read finds as they are.
+  int padding = 0;
 
   // The edge from (xa, ya) down to (xb, yb), ya < yb, from row top >= ya on.
   static PolyEdge make(int xa, int ya, int xb, int yb, int top) {
     const std::int64_t dy = yb - ya, dx = xb - xa;
     const Division step = floor_divide(dx, dy), at = floor_divide((top - ya) * dx, dy);
-    return {top, yb, xa + at.quotient, at.rest, dy, step.quotient, step.rest};
+    return {top, yb, int(xa + at.quotient), int(at.rest), int(dy), int(step.quotient),
+            int(step.rest), 0};
   }
   void step() {
     q += step_q;
@@ -66,9 +69,11 @@ struct PolyEdge {
       ++q;
     }
   }
-  std::int64_t floor() const { return q; }
-  std::int64_t ceil() const { return q + (r != 0); }
-  bool before(const PolyEdge& o) const { return q != o.q ? q < o.q : r * o.dy < o.r * dy; }
+  int floor() const { return q; }
+  int ceil() const { return q + (r != 0); }
+  bool before(const PolyEdge& o) const {
+    return q != o.q ? q < o.q : std::int64_t{r} * o.dy < std::int64_t{o.r} * dy;
+  }
 };
 
 // The crossings of a row are nearly always in the order of the row above, so insertion puts
@@ -77,6 +82,7 @@ void order_by_crossing(std::vector<PolyEdge>& a) {
   const std::size_t budget = 2 * a.size() + 8;
   std::size_t moves = 0;
   for (std::size_t i = 1; i < a.size(); ++i) {
+    if (!a[i].before(a[i - 1])) continue;
     const PolyEdge e = a[i];
     std::size_t j = i;
     for (; j > 0 && e.before(a[j - 1]); --j) a[j] = a[j - 1];
@@ -105,18 +111,27 @@ void Screen::set_fill_pattern(const std::array<std::uint8_t, 8>& rows, int color
   set_fill_style(12, color);
 }
 
-void Screen::fill_row(int y, int x0, int x1) { fill_rows(y, y, x0, x1); }
+// A uniform pattern row by memset, any other copied from the pattern row laid across the page
+// (made once for the fill style).
+void Screen::fill_row(int y, int x0, int x1) {
+  std::uint8_t* r = row(y) + x0;
+  const auto n = std::size_t(x1 - x0 + 1);
+  const std::uint8_t b = fill_rows_[static_cast<std::size_t>(y & 7)];
+  if (b == 0 || b == 0xFF) {
+    std::memset(r, b == 0 ? 0 : fill_color_, n);
+    return;
+  }
+  if (!pattern_laid_) lay_pattern();
+  std::memcpy(r, laid_[static_cast<std::size_t>(y & 7)].data() + x0, n);
+}
 
-// Row by row: a uniform pattern row by memset, any other copied from the pattern row laid
-// across the page (made once for the fill style).
+// The same for a block of rows, with the state in locals, as the stores could alias it.
 void Screen::fill_rows(int y0, int y1, int x0, int x1) {
   const auto n = std::size_t(x1 - x0 + 1);
   const std::ptrdiff_t stride = page_width();
-  const std::uint8_t colour = fill_color_;  // in locals: the stores could alias the state
+  const std::uint8_t colour = fill_color_;
   const std::array<std::uint8_t, 8> bits = fill_rows_;
-  const bool uniform =
-      std::all_of(bits.begin(), bits.end(), [](std::uint8_t b) { return b == 0 || b == 0xFF; });
-  if (!uniform && !pattern_laid_) lay_pattern();
+  if (!pattern_laid_) lay_pattern();
   std::uint8_t* const first = row(y0) + x0;
   for (int y = y0; y <= y1; ++y) {
     std::uint8_t* r = first + std::ptrdiff_t{y - y0} * stride;
@@ -130,6 +145,7 @@ void Screen::fill_rows(int y0, int y1, int x0, int x1) {
 
 void Screen::lay_pattern() {
   for (std::size_t y = 0; y < 8; ++y) {
+    if (fill_rows_[y] == 0 || fill_rows_[y] == 0xFF) continue;  // filled by memset
     const std::uint64_t word = spread_bits[fill_rows_[y]] * fill_color_;
     for (std::size_t x = 0; x < laid_[y].size(); x += 8) store8(laid_[y].data() + x, word);
   }
@@ -178,8 +194,10 @@ std::size_t Screen::fill_poly(std::span<const int> points) {
   const std::size_t n = points.size() / 2;
   if (n < 2) return 0;
   const Box clip = clip_box();
-  std::vector<PolyEdge> edges;
-  edges.reserve(n);
+  // Kept from call to call, so that a polygon costs no allocation (unless it is huge).
+  static thread_local std::vector<PolyEdge> edges, active;
+  edges.clear();
+  active.clear();
   auto corner = [&](std::size_t i) {
     return std::pair{viewport_.left + as16(points[2 * i]), viewport_.top + as16(points[2 * i + 1])};
   };
@@ -197,7 +215,6 @@ std::size_t Screen::fill_poly(std::span<const int> points) {
   }
   std::sort(edges.begin(), edges.end(),
             [](const PolyEdge& a, const PolyEdge& b) { return a.top < b.top; });
-  std::vector<PolyEdge> active;
   std::size_t next = 0, filled = 0;
   for (int y = edges.empty() ? clip.bottom + 1 : edges[0].top; y <= clip.bottom; ++y) {
     while (next < edges.size() && edges[next].top == y) active.push_back(edges[next++]);
@@ -208,26 +225,34 @@ std::size_t Screen::fill_poly(std::span<const int> points) {
     }
     order_by_crossing(active);
     for (std::size_t k = 0; k + 1 < active.size(); k += 2) {
-      const std::int64_t from = std::max<std::int64_t>(active[k].ceil(), clip.left);
-      const std::int64_t to = std::min<std::int64_t>(active[k + 1].floor(), clip.right);
+      const int from = std::max(active[k].ceil(), clip.left);
+      const int to = std::min(active[k + 1].floor(), clip.right);
       if (from > to) continue;
-      fill_row(y, int(from), int(to));
+      fill_row(y, from, to);
       filled += std::size_t(to - from + 1);
     }
-    // On to the next row: the edges that end here leave, the others step down.
+    // On to the next row: the edges that end here leave, the others step down (in place, as
+    // a copy just written and read back whole would wait for the write).
     std::size_t kept = 0;
-    for (PolyEdge& e : active) {
-      if (e.bottom <= y + 1) continue;
-      e.step();
-      active[kept++] = e;
+    for (std::size_t i = 0; i < active.size(); ++i) {
+      if (active[i].bottom <= y + 1) continue;
+      if (kept != i) active[kept] = active[i];
+      active[kept++].step();
     }
     active.resize(kept);
   }
   ++generation_;
-  std::vector<int> closed(points.begin(), points.begin() + std::ptrdiff_t(2 * n));
-  closed.push_back(points[0]);
-  closed.push_back(points[1]);
-  return filled / 8 + draw_poly(closed);
+  constexpr std::size_t kept_edges = 4096;
+  if (edges.capacity() > kept_edges) std::vector<PolyEdge>().swap(edges);
+  if (active.capacity() > kept_edges) std::vector<PolyEdge>().swap(active);
+  // The closed outline, each corner once.
+  std::size_t outline = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    const auto [xa, ya] = corner(i);
+    const auto [xb, yb] = corner((i + 1) % n);
+    outline += styled_line(xa, ya, xb, yb, true);
+  }
+  return filled / 8 + outline;
 }
 
 // Span by span with an explicit stack of seeds: each seed is a pixel whose row is scanned left

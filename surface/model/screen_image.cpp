@@ -16,12 +16,17 @@ int as16(int v) { return static_cast<std::int16_t>(v); }
 std::size_t plane_bytes(int w) { return (std::size_t(w) + 7) / 8; }
 std::size_t block_bytes(int w, int h) { return 4 + std::size_t(h) * 4 * plane_bytes(w); }
 
-// Pixels 8i to 8i + 7 of a block's row, from its four planes of `pb` bytes: byte k of the
-// word is pixel 8i + k.
-std::uint64_t group(const std::uint8_t* planes, std::size_t pb, std::size_t i) {
-  return spread_bits[planes[i]] | spread_bits[planes[pb + i]] << 1 |
-         spread_bits[planes[2 * pb + i]] << 2 | spread_bits[planes[3 * pb + i]] << 3;
-}
+// The four planes of a block row, `pb` bytes each: pixels 8i to 8i + 7 as a word whose byte k
+// is pixel 8i + k.
+struct Planes {
+  const std::uint8_t *p0, *p1, *p2, *p3;
+  Planes(const std::uint8_t* planes, std::size_t pb)
+      : p0(planes), p1(planes + pb), p2(planes + 2 * pb), p3(planes + 3 * pb) {}
+  std::uint64_t group(std::size_t i) const {
+    return spread_bits[p0[i]] | spread_bits[p1[i]] << 1 | spread_bits[p2[i]] << 2 |
+           spread_bits[p3[i]] << 3;
+  }
+};
 
 // One pixel and eight pixels combined by the put operation.
 template <int op>
@@ -42,23 +47,29 @@ std::uint64_t put8(std::uint64_t d, std::uint64_t src) {
   return ~src & 0x0F0F0F0F0F0F0F0Full;
 }
 
-// Pixels x0 to x1 (absolute, on `row`) of a block row whose pixel 0 lies at ox: a group of
-// eight pixels wholly inside goes at once, the groups at the ends pixel by pixel.
+// Pixels x0 to x1 (absolute, on `row`) of a block row whose pixel 0 lies at ox: the groups of
+// eight pixels wholly inside go at once, the groups at the ends pixel by pixel.
 template <int op>
-void put_row(std::uint8_t* row, const std::uint8_t* planes, std::size_t pb, int ox, int x0,
-             int x1) {
+void put_row(std::uint8_t* row, const Planes& planes, int ox, int x0, int x1) {
   const int first = (x0 - ox) / 8, last = (x1 - ox) / 8;
-  for (int i = first; i <= last; ++i) {
-    const std::uint64_t v = group(planes, pb, std::size_t(i));
+  const int whole_first = (x0 - ox + 7) / 8, whole_last = (x1 - ox + 1) / 8 - 1;
+  auto part = [&](int i) {
+    const std::uint64_t v = planes.group(std::size_t(i));
     const int gx = ox + 8 * i;
-    if (gx >= x0 && gx + 7 <= x1) {
-      std::uint8_t* d = row + gx;
-      store8(d, put8<op>(op == 0 || op == 4 ? 0 : load8(d), v));
-      continue;
-    }
     for (int k = std::max(0, x0 - gx); k <= std::min(7, x1 - gx); ++k)
       row[gx + k] = put1<op>(row[gx + k], static_cast<std::uint8_t>(v >> (8 * k)));
+  };
+  if (whole_first > whole_last) {
+    for (int i = first; i <= last; ++i) part(i);
+    return;
   }
+  for (int i = first; i < whole_first; ++i) part(i);
+  std::uint8_t* d = row + ox + 8 * whole_first;
+  for (int i = whole_first; i <= whole_last; ++i, d += 8) {
+    const std::uint64_t v = planes.group(std::size_t(i));
+    store8(d, put8<op>(op == 0 || op == 4 ? 0 : load8(d), v));
+  }
+  for (int i = whole_last + 1; i <= last; ++i) part(i);
 }
 
 }  // namespace
@@ -108,13 +119,13 @@ Outcome Screen::put_image(int left, int top, const void* block, int op, std::siz
   const int y0 = std::max(oy, clip.top), y1 = std::min(oy + h - 1, clip.bottom);
   const std::size_t pb = plane_bytes(w);
   for (int y = y0; y <= y1 && x0 <= x1; ++y) {
-    const std::uint8_t* planes = in + 4 + std::size_t(y - oy) * 4 * pb;
+    const Planes planes(in + 4 + std::size_t(y - oy) * 4 * pb, pb);
     switch (op) {
-      case 0: put_row<0>(row(y), planes, pb, ox, x0, x1); break;
-      case 1: put_row<1>(row(y), planes, pb, ox, x0, x1); break;
-      case 2: put_row<2>(row(y), planes, pb, ox, x0, x1); break;
-      case 3: put_row<3>(row(y), planes, pb, ox, x0, x1); break;
-      default: put_row<4>(row(y), planes, pb, ox, x0, x1); break;
+      case 0: put_row<0>(row(y), planes, ox, x0, x1); break;
+      case 1: put_row<1>(row(y), planes, ox, x0, x1); break;
+      case 2: put_row<2>(row(y), planes, ox, x0, x1); break;
+      case 3: put_row<3>(row(y), planes, ox, x0, x1); break;
+      default: put_row<4>(row(y), planes, ox, x0, x1); break;
     }
   }
   ++generation_;
