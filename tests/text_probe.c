@@ -8,7 +8,11 @@
      video       characters and attributes written straight into text memory, then a key wait
      graphics    text screen, then graphics with the console cursor, then the text screen again
      keys        echoes keys with getche and reads a line with cgets, then prints what it read
-   The text screen is snapshotted when WIREKIT_SNAPSHOT is set. */
+     quiet       shows nothing: polls the keyboard and waits for a key
+     edges       white blocks along the screen's edges and a red row across its middle; then
+                 waits for a key
+   A second argument "wait" waits for a key before the end. The text screen is snapshotted when
+   WIREKIT_SNAPSHOT is set. */
 #include <stdio.h>
 #include <string.h>
 
@@ -78,6 +82,25 @@ static void attributes(void) {
   window(1, 1, 80, 25);
   textattr(LIGHTGRAY);
   gotoxy(1, 24);
+}
+
+static void edges(void) {
+  int x, y;
+  _wscroll = 0; /* the bottom right cell written without scrolling the screen */
+  textattr(WHITE);
+  for (y = 1; y <= 25; ++y) {
+    for (x = 1; x <= 80; ++x) {
+      if (y == 13) textattr(RED);
+      if (x == 1 || x == 80 || y == 1 || y == 25 || y == 13) {
+        gotoxy(x, y);
+        putch(0xDB);
+      }
+      textattr(WHITE);
+    }
+  }
+  _setcursortype(_NOCURSOR);
+  gotoxy(2, 2);
+  getch();
 }
 
 static void modes(void) {
@@ -173,11 +196,17 @@ static void keys(void) {
 
 int main(int argc, char** argv) {
   const char* what = argc > 1 ? argv[1] : "attributes";
+  if (strcmp(what, "quiet") == 0) {
+    kbhit();
+    return getch() == 'x' ? 0 : 1;
+  }
   if (strcmp(what, "modes") == 0) modes();
   else if (strcmp(what, "blocks") == 0) return blocks() ? 0 : 1;
   else if (strcmp(what, "video") == 0) video();
   else if (strcmp(what, "graphics") == 0) graphics();
   else if (strcmp(what, "keys") == 0) keys();
+  else if (strcmp(what, "edges") == 0) edges();
   else attributes();
+  if (argc > 2 && strcmp(argv[2], "wait") == 0) getch();
   return 0;
 }
