@@ -1,6 +1,8 @@
 // Recorded runs as GIF files: read back, every frame is the picture that was shown, for as long
 // as it was shown; unchanged frames lengthen the one before, only the changed rectangle is
-// stored, palette changes come through, and the file on disk is whole at every moment.
+// stored, palette changes come through, and the file on disk is whole at every moment. Then
+// WIREKIT_RECORD on the programs: headless recordings against the snapshots of the same run,
+// the same on every run and timed by the emulated clock (a window's: recording_window_test).
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -8,8 +10,14 @@
 #include <filesystem>
 #include <string>
 
+#include <signal.h>
+
+#include <chrono>
+#include <thread>
+
 #include "surface/snapshot/recording.h"
 #include "tests/support/gif.h"
+#include "tests/support/image.h"
 #include "tests/support/run.h"
 
 namespace {
@@ -157,6 +165,90 @@ TEST(Recording, TheFileIsWholeBeforeTheEndAndAFailureIsOneLine) {
   EXPECT_TRUE(bad.failed());
   EXPECT_EQ(said, "wirekit: cannot write the recording '/nonexistent-folder/run.gif': cannot write "
                   ".run.gif." + std::to_string(getpid()) + ".tmp\n");
+}
+
+// ---- WIREKIT_RECORD on the programs
+
+int total_cs(const Animation& anim) {
+  int total = 0;
+  for (const int d : anim.delays_cs) total += d;
+  return total;
+}
+
+std::vector<std::uint8_t> pixels_of(const fs::path& png) {
+  wirekit::surface::Image image;
+  std::string error;
+  EXPECT_TRUE(wirekit::surface::read_png(png, &image, &error)) << error;
+  return image.rgb;
+}
+
+TEST(RecordedRun, HeadlessClipdemoShowsEachSnapshotInOrderAndIsTheSameEveryRun) {
+  const fs::path dir = wirekit::test::fresh_dir("recorded_clipdemo");
+  const std::map<std::string, std::string> env = {{"WIREKIT_SURFACE", "headless"},
+                                                  {"WIREKIT_KEYS", "2"},
+                                                  {"WIREKIT_SNAPSHOT", (dir / "snaps").string()},
+                                                  {"WIREKIT_RECORD", (dir / "a.gif").string()}};
+  ASSERT_EQ(wirekit::test::run(CLIPDEMO_PATH, env).status, 0);
+  auto again = env;
+  again["WIREKIT_RECORD"] = (dir / "b.gif").string();
+  again["WIREKIT_SNAPSHOT"] = "";
+  ASSERT_EQ(wirekit::test::run(CLIPDEMO_PATH, again).status, 0);
+  EXPECT_EQ(wirekit::test::read_text(dir / "a.gif"), wirekit::test::read_text(dir / "b.gif"));
+
+  const Animation anim = read_back(dir / "a.gif");
+  ASSERT_GT(anim.frames.size(), 20u);  // the walk is seen as it goes, not only at its ends
+  // Each snapshot (the outline before each clearing, then the cleared screen at closegraph) is
+  // a frame of the recording, in the same order, and the last frame is the last snapshot.
+  std::size_t at = 0;
+  for (const char* name : {"frame-0001.png", "frame-0002.png", "frame-0003.png"}) {
+    const auto want = pixels_of(dir / "snaps" / name);
+    while (at < anim.frames.size() && anim.frames[at].rgb != want) ++at;
+    EXPECT_LT(at, anim.frames.size()) << name << " is not in the recording after the one before";
+  }
+  EXPECT_EQ(anim.frames.back().rgb, pixels_of(dir / "snaps" / "frame-0003.png"));
+  // Two cycles at the era's pace take seconds on the emulated clock, not the milliseconds the
+  // headless run took.
+  EXPECT_GT(total_cs(anim), 200);
+}
+
+TEST(RecordedRun, PalrampsRampIsInTheFile) {
+  const fs::path dir = wirekit::test::fresh_dir("recorded_palramp");
+  ASSERT_EQ(wirekit::test::run(PALRAMP_PATH, {{"WIREKIT_SURFACE", "headless"},
+                                              {"WIREKIT_SNAPSHOT", (dir / "snaps").string()},
+                                              {"WIREKIT_RECORD", (dir / "run.gif").string()}})
+                .status,
+            0);
+  const Animation anim = read_back(dir / "run.gif");
+  ASSERT_FALSE(anim.frames.empty());
+  // The ramp's bars, in the colours the palette gives them, as the snapshot shows them.
+  EXPECT_EQ(anim.frames.back().rgb, pixels_of(dir / "snaps" / "frame-0001.png"));
+}
+
+TEST(RecordedRun, HeadlessTimeIsTheEmulatedPaceOfTheRun) {
+  const fs::path dir = wirekit::test::fresh_dir("recorded_steps");
+  const auto r = wirekit::test::run(PROBE_PATH, {{"WIREKIT_SURFACE", "headless"},
+                                                 {"WIREKIT_KEYS", "0"},
+                                                 {"WIREKIT_RECORD", (dir / "run.gif").string()}},
+                                    "", "steps");
+  ASSERT_EQ(r.status, 0) << r.err;
+  const Animation anim = read_back(dir / "run.gif");
+  // Eight delays of 250 ms, and the few pixels drawn between them.
+  EXPECT_NEAR(total_cs(anim), 200, 2);
+  EXPECT_EQ(anim.frames.size(), 9u);  // the frame, then each square as it came
+}
+
+TEST(RecordedRun, AKilledRunLeavesAPlayableFile) {
+  const fs::path dir = wirekit::test::fresh_dir("recorded_killed");
+  wirekit::test::Child child(CLIPDEMO_PATH, {{"WIREKIT_SURFACE", "headless"},
+                                             {"WIREKIT_KEYS", "100000"},
+                                             {"WIREKIT_RECORD", (dir / "run.gif").string()}});
+  const fs::path file = dir / "run.gif";
+  ASSERT_TRUE(wirekit::test::wait_until(20, [&] { return fs::exists(file); }));
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  kill(child.pid(), SIGKILL);
+  child.finish();
+  const Animation anim = read_back(file);
+  EXPECT_FALSE(anim.frames.empty());
 }
 
 }  // namespace

@@ -194,15 +194,22 @@ void GifRecording::emit_pending(std::int64_t until) {
   pending_since_ = until;
 }
 
-void GifRecording::add(const Image& frame, std::int64_t at) {
+void GifRecording::add(const Image& frame, std::int64_t at, bool kept) {
   if (failed_ || finished_ || frame.width <= 0 || frame.height <= 0) return;
   if (gif_ == nullptr && !start(frame)) return;
   Image fitted = frame;
   fit(fitted);
-  if (has_pending_ && fitted.rgb == pending_.rgb) return;
-  if (has_pending_ && at - pending_since_ >= shortest_frame_ms) emit_pending(at);
+  if (has_pending_ && fitted.rgb == pending_.rgb) {
+    pending_kept_ = pending_kept_ || kept;
+    return;
+  }
+  // A frame on screen too briefly to be seen gives way to the next, unless it is kept; a kept
+  // frame lasts at least the shortest time, taken from the frames after it.
+  if (has_pending_ && (pending_kept_ || at - pending_since_ >= shortest_frame_ms))
+    emit_pending(std::max(at, pending_since_ + (pending_kept_ ? shortest_frame_ms : 0)));
   if (!has_pending_) pending_since_ = at;
   pending_ = std::move(fitted);
+  pending_kept_ = kept;
   has_pending_ = true;
   if (at - last_flush_ >= flush_every_ms) {
     last_flush_ = at;

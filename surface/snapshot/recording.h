@@ -22,8 +22,9 @@ class GifRecording {
   GifRecording(const GifRecording&) = delete;
   GifRecording& operator=(const GifRecording&) = delete;
 
-  // `frame` is shown from `at` (milliseconds since the run began) until the next frame.
-  void add(const Image& frame, std::int64_t at);
+  // `frame` is shown from `at` (milliseconds since the run began) until the next frame. A
+  // `kept` frame stays in the file however soon the next one follows (a snapshot's moment).
+  void add(const Image& frame, std::int64_t at, bool kept = false);
   // Ends the recording at `at`: the last frame lasts until then, and the file is put in place.
   void finish(std::int64_t at);
   // Puts a whole file in place now if `flush_every_ms` has passed since the last one (the
@@ -52,6 +53,7 @@ class GifRecording {
   Image pending_;                      // the frame on screen now, not yet in the file
   std::int64_t pending_since_ = 0;
   bool has_pending_ = false;
+  bool pending_kept_ = false;
   std::int64_t carried_ms_ = 0;  // what rounding to hundredths left over
   std::int64_t last_flush_ = 0;
   bool failed_ = false;
