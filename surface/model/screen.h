@@ -186,6 +186,17 @@ class Screen {
   // whose header names an empty image or one above max_image_bytes.
   Outcome put_image(int left, int top, const void* block, int op, std::size_t* pixels);
 
+  // ---- character cells of the BIOS teletype (screen_cells.cpp): page positions, whatever
+  // the viewport, the write mode or the clip
+  // Paints an 8-pixel-wide cell whose top left corner is (x, y), one byte a row (the top bit
+  // leftmost): set bits in `foreground`, the rest in `background`. Parts off the page are
+  // skipped.
+  std::size_t paint_cell(int x, int y, std::span<const std::uint8_t> rows, int foreground,
+                         int background);
+  // Moves the active page up by `lines` pixel rows and fills the rows left at the bottom with
+  // `fill`.
+  std::size_t scroll_up(int lines, int fill);
+
   // ---- palette and colour resolve (screen.cpp)
   // Palette register i (0-15) holds a hardware colour 0-63; out-of-range calls are refused.
   int palette_register(int index) const;
