@@ -1,13 +1,11 @@
-// fontgen: turns Debian's console fonts (PSF, 8 pixels wide, 8, 14 or 16 high, with a Unicode
-// table) and the Hershey vector fonts (.jhf) into the C++ tables of the text renderer. Run by
-// the build.
+// fontgen: turns Debian's console fonts (PSF, 8x8, with a Unicode table) and the Hershey
+// vector fonts (.jhf) into the C++ tables of the text renderer. Run by the build.
 //
 //   fontgen OUT.cpp HERSHEY_DIR CONSOLE_FONT...
 //
-// Each code of code page 437 takes its glyph from the first console font of its height whose
-// Unicode table holds the code's character; the few drawings below stand in where the packages
-// have no 8x8 glyph, or where their 8x8 glyph is not the character (their Greek letters are box
-// pieces). A taller font that lacks a character takes the 8x8 glyph, its rows repeated.
+// Each code of code page 437 takes its glyph from the first console font whose Unicode table
+// holds the code's character; the few drawings below stand in where the packages have no
+// glyph, or where their 8x8 glyph is not the character (their Greek letters are box pieces).
 #include <zlib.h>
 
 #include <algorithm>
@@ -90,8 +88,7 @@ Glyph8 drawn(const Drawing& d) {
 }
 
 struct ConsoleFont {
-  std::size_t height = 8;
-  std::vector<std::vector<std::uint8_t>> glyphs;
+  std::vector<Glyph8> glyphs;
   std::map<char32_t, std::size_t> index;  // character -> glyph, the first mapping wins
 };
 
@@ -128,7 +125,7 @@ char32_t utf8(const std::vector<unsigned char>& d, std::size_t& at) {
   return c;
 }
 
-// PSF version 1 or 2, 8 pixels wide and 8, 14 or 16 high, with a Unicode table.
+// PSF version 1 or 2, 8 pixels wide and 8 high, with a Unicode table.
 std::optional<ConsoleFont> read_psf(const std::string& path, std::string* why) {
   const auto data = read_gz(path);
   if (!data) { *why = "cannot read"; return std::nullopt; }
@@ -147,24 +144,18 @@ std::optional<ConsoleFont> read_psf(const std::string& path, std::string* why) {
     start = le32(d, 8);
     count = le32(d, 16);
     height = le32(d, 24);
-    if (le32(d, 28) != 8 || le32(d, 20) != le32(d, 24)) {
-      *why = "not 8 pixels wide";
-      return std::nullopt;
-    }
+    if (le32(d, 28) != 8 || le32(d, 20) != 8) { *why = "not 8 pixels wide"; return std::nullopt; }
   } else {
     *why = "not a PSF font";
     return std::nullopt;
   }
-  if (height != 8 && height != 14 && height != 16) {
-    *why = "not 8, 14 or 16 pixels high";
-    return std::nullopt;
-  }
-  font.height = height;
-  table = start + count * height;
+  if (height != 8) { *why = "not 8 pixels high"; return std::nullopt; }
+  table = start + count * 8;
   if (table > d.size()) { *why = "truncated"; return std::nullopt; }
   for (std::size_t g = 0; g < count; ++g) {
-    const auto first = d.begin() + std::ptrdiff_t(start + g * height);
-    font.glyphs.emplace_back(first, first + std::ptrdiff_t(height));
+    Glyph8 glyph;
+    std::copy_n(d.begin() + std::ptrdiff_t(start + g * 8), 8, glyph.begin());
+    font.glyphs.push_back(glyph);
   }
   // Each glyph's entry: its characters, then sequences (after a separator), then the end mark.
   std::size_t at = table, g = 0;
@@ -185,47 +176,6 @@ std::optional<ConsoleFont> read_psf(const std::string& path, std::string* why) {
     if (!in_sequence && c != 0) font.index.emplace(c, g);
   }
   return font;
-}
-
-// The 256 glyphs of code page 437 in fonts of `height` rows. The 8x8 table starts from our
-// drawings; a taller one takes the 8x8 glyph, its rows repeated, where no font of its height has
-// the character. Null (after a message) when an 8x8 glyph is missing.
-using GlyphTable = std::vector<std::vector<std::uint8_t>>;
-std::optional<GlyphTable> glyph_table(const std::vector<ConsoleFont>& consoles,
-                                      std::size_t height, const GlyphTable& base8) {
-  GlyphTable table(256);
-  if (height == 8) {
-    for (const Drawing& d : drawings) {
-      const Glyph8 g = drawn(d);
-      table[std::size_t(d.code)].assign(g.begin(), g.end());
-    }
-  }
-  for (std::size_t code = 0; code < 256; ++code) {
-    for (const auto& f : consoles) {
-      if (!table[code].empty()) break;
-      if (f.height != height) continue;
-      if (auto it = f.index.find(cp437[code]); it != f.index.end()) table[code] = f.glyphs[it->second];
-    }
-    if (!table[code].empty()) continue;
-    if (height == 8 || base8.size() != 256) {
-      std::fprintf(stderr, "fontgen: no glyph for code %zu (U+%04X) in the %zu-row fonts\n",
-                   code, unsigned(cp437[code]), height);
-      return std::nullopt;
-    }
-    for (std::size_t r = 0; r < height; ++r) table[code].push_back(base8[code][r * 8 / height]);
-  }
-  return table;
-}
-
-void write_bitmap(std::ostream& out, const char* name, const GlyphTable& table) {
-  const std::size_t height = table[0].size();
-  out << "const std::uint8_t " << name << "[256][" << height << "] = {";
-  for (std::size_t code = 0; code < 256; ++code) {
-    out << (code % 4 == 0 ? "\n    " : " ") << "{";
-    for (std::size_t r = 0; r < height; ++r) out << (r ? ", " : "") << int(table[code][r]);
-    out << "},";
-  }
-  out << "\n};\n\n";
 }
 
 // --- Hershey fonts -------------------------------------------------------------------------
@@ -339,19 +289,37 @@ int main(int argc, char** argv) {
     consoles.push_back(std::move(*f));
   }
 
-  const auto bitmap = glyph_table(consoles, 8, {});
-  if (!bitmap) return 1;
-  const auto bitmap14 = glyph_table(consoles, 14, *bitmap);
-  const auto bitmap16 = glyph_table(consoles, 16, *bitmap);
-  if (!bitmap14 || !bitmap16) return 1;
+  std::array<Glyph8, 256> bitmap{};
+  std::array<bool, 256> done{};
+  for (const Drawing& d : drawings) {
+    bitmap[std::size_t(d.code)] = drawn(d);
+    done[std::size_t(d.code)] = true;
+  }
+  for (std::size_t code = 0; code < 256; ++code) {
+    for (const auto& f : consoles) {
+      if (done[code]) break;
+      if (auto it = f.index.find(cp437[code]); it != f.index.end()) {
+        bitmap[code] = f.glyphs[it->second];
+        done[code] = true;
+      }
+    }
+    if (!done[code]) {
+      std::fprintf(stderr, "fontgen: no glyph for code %zu (U+%04X)\n", code,
+                   unsigned(cp437[code]));
+      return 1;
+    }
+  }
 
   std::ostringstream out;
   out << "// Generated by tools/fontgen from Debian's console-setup fonts and Hershey fonts.\n"
-         "#include \"surface/model/font_data.h\"\n\nnamespace wirekit::surface::font_data {\n\n";
-  write_bitmap(out, "bitmap", *bitmap);
-  write_bitmap(out, "bitmap14", *bitmap14);
-  write_bitmap(out, "bitmap16", *bitmap16);
-  out << "namespace {\n";
+         "#include \"surface/model/font_data.h\"\n\nnamespace wirekit::surface::font_data {\n\n"
+         "const std::uint8_t bitmap[256][8] = {";
+  for (std::size_t code = 0; code < 256; ++code) {
+    out << (code % 4 == 0 ? "\n    " : " ") << "{";
+    for (std::size_t r = 0; r < 8; ++r) out << (r ? ", " : "") << int(bitmap[code][r]);
+    out << "},";
+  }
+  out << "\n};\n\nnamespace {\n";
 
   std::ostringstream table;
   for (const Stroked& s : stroked) {

@@ -1,4 +1,4 @@
-// The font tables that tools/fontgen writes at build time: the bitmaps of code page 437
+// The font tables that tools/fontgen writes at build time: the 8x8 bitmap of code page 437
 // and the ten stroked fonts. Internal to the surface library.
 #pragma once
 
@@ -6,10 +6,8 @@
 
 namespace wirekit::surface::font_data {
 
-// One row a byte, the leftmost pixel in the top bit: 8x8, and the BIOS's 8x14 and 8x16.
+// One row a byte, the leftmost pixel in the top bit.
 extern const std::uint8_t bitmap[256][8];
-extern const std::uint8_t bitmap14[256][14];
-extern const std::uint8_t bitmap16[256][16];
 
 // Marks a lift of the pen in a glyph's point list.
 constexpr std::int8_t pen_up = -128;
