@@ -5,6 +5,7 @@
 
 #include <cstdio>
 
+#include "surface/devices/stream_capture.h"
 #include "surface/session/session.h"
 
 namespace wirekit::surface {
@@ -12,7 +13,9 @@ namespace wirekit::surface {
 namespace {
 
 // The terminal is ours to move about only without graphics: the terminal backend draws on it.
-bool on_terminal() { return !session().is_open() && isatty(STDOUT_FILENO) == 1; }
+bool on_terminal() {
+  return !session().is_open() && isatty(real_descriptor(STDOUT_FILENO)) == 1;
+}
 
 }  // namespace
 

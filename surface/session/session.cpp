@@ -9,6 +9,7 @@
 
 #include "surface/devices/key_reader.h"
 #include "surface/devices/mouse.h"
+#include "surface/session/console_streams.h"
 
 namespace wirekit::surface {
 namespace {
@@ -24,6 +25,7 @@ const char* program_title() {
 // A program that ends (returns from main, calls exit, fails an assertion) with graphics still
 // open leaves its last screen in the snapshots, as closegraph would.
 void snapshot_at_exit() {
+  drain_streams();  // the program's last words are on the last screen
   Session& s = session();
   if (s.is_open()) s.snapshot();
 }
@@ -84,6 +86,9 @@ OpenedBackend::Outcome Session::open() {
     detail = "The " + settings.surface + " surface cannot open here (" + opened.error +
              "); set WIREKIT_SURFACE to window, terminal or headless";
   }
+  // With nothing to show them, the standard streams are the real ones again, so that the
+  // program's messages reach the user as written and no key is waited for in vain.
+  if (opened.outcome != Opened::opened && global_) release_console_streams();
   return opened.outcome;
 }
 
@@ -128,6 +133,7 @@ void Session::end_frame() {
 // The screen as shown, the mouse cursor included.
 void Session::snapshot() {
   if (!snapshots_) return;
+  if (global_) drain_streams();
   Image frame = capture(screen);
   mouse_driver().draw_cursor(screen, frame.rgb);
   snapshots_->take(frame);
@@ -156,6 +162,7 @@ void Session::load_mouse_script(const Settings& settings) {
 // the program, while standard input is left alone. A polling program sees presents at the
 // frame rate, not one per poll, so that drawing between polls is seen at any speed.
 void Session::poll_events() {
+  if (global_) drain_streams();
   if (!script_loaded_) {
     const Settings settings = read_settings();
     report_warnings(settings.warnings);
@@ -198,6 +205,7 @@ int Session::getch() {
 }
 
 void Session::delay(unsigned ms) {
+  if (global_) drain_streams();
   using clock = std::chrono::steady_clock;
   const auto wanted = std::chrono::milliseconds(ms);
   if (!backend_) {
