@@ -6,6 +6,7 @@
 //   prompt    a prompt without a newline, then scanf, then the answer
 //   error     the graphics error of a program that cannot open the screen
 //   abort     a line written to the descriptor, then abort()
+//   flood     two megabytes written to the descriptor with no call of ours between
 #include <graphics.h>
 #include <conio.h>
 #include <unistd.h>
@@ -71,6 +72,12 @@ int main(int argc, char** argv) {
     closegraph();
   } else if (what == "error") {
     open_graphics(VGAHI);
+  } else if (what == "flood") {
+    open_graphics(VGAHI);
+    const std::string row(63, 'x');
+    for (int i = 0; i < 32768; ++i) write_fd(1, (row + "\n").c_str());
+    std::printf("done\n");
+    closegraph();
   } else if (what == "abort") {
     write_fd(1, "before abort\n");
     write_fd(2, "on stderr\n");

@@ -121,6 +121,26 @@ void reader() {
   }
 }
 
+// Of a long run of text only its last lines can stay on a screen of at most 50 rows: the
+// rest would scroll away, and drawing it costs a scroll a line. Whatever comes before the
+// start of the last `kept_lines` lines is dropped; a line starts at column 0 in every mode, so
+// the screen and the cursor end as they would have.
+constexpr std::size_t trim_above = 64 << 10;
+constexpr std::size_t kept_lines = 64;
+
+void keep_last_lines(std::deque<Chunk>& chunks, std::size_t size) {
+  if (size <= trim_above) return;
+  std::size_t lines = 0;
+  for (auto c = chunks.rbegin(); c != chunks.rend(); ++c) {
+    for (std::size_t i = c->bytes.size(); i-- > 0;) {
+      if (c->bytes[i] != '\n' || ++lines <= kept_lines) continue;
+      c->bytes.erase(0, i + 1);
+      chunks.erase(chunks.begin(), c.base() - 1);
+      return;
+    }
+  }
+}
+
 // Shows, in order, everything the descriptors have held until now.
 void show_pending() {
   std::deque<Chunk> chunks;
@@ -128,6 +148,7 @@ void show_pending() {
     const std::lock_guard<std::mutex> hold(lock());
     read_pipes();
     chunks.swap(pending());
+    keep_last_lines(chunks, pending_size);
     pending_size = 0;
     pending_flag = false;
   }

@@ -83,30 +83,26 @@ class ConsoleStreams final : public StreamConsole {
   }
 
   // The next line of the real standard input (a file or a pipe), echoed at the cursor as the
-  // console would have shown it typed.
+  // console would have shown it typed. Read a byte at a time, so that what follows the line
+  // is still there for the keys that getch reads from the same input.
   bool read_real_line() {
+    if (raw_ended_) return false;
     for (;;) {
-      const std::size_t newline = raw_.find('\n');
-      if (newline != std::string::npos || raw_ended_) {
-        const std::size_t n = newline == std::string::npos ? raw_.size() : newline + 1;
-        line_ = raw_.substr(0, n);
-        raw_.erase(0, n);
-        put(as_written(line_));
-        return !line_.empty();
-      }
-      char buf[4096];
-      const ssize_t n = ::read(STDIN_FILENO, buf, sizeof buf);
+      char c = 0;
+      const ssize_t n = ::read(STDIN_FILENO, &c, 1);
       if (n < 0 && errno == EINTR) continue;
       if (n <= 0) raw_ended_ = true;
-      else raw_.append(buf, static_cast<std::size_t>(n));
+      else line_ += c;
+      if (n <= 0 || c == '\n') break;
     }
+    put(as_written(line_));
+    return !line_.empty();
   }
 
   TeletypeCursor cursor_;
   std::string line_;   // what the program has still to read of the last line
   bool end_after_line_ = false;
-  std::string raw_;    // the real input read ahead of the line
-  bool raw_ended_ = false;
+  bool raw_ended_ = false;  // the real input is at its end
 };
 
 ConsoleStreams& console() {

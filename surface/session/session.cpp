@@ -71,6 +71,7 @@ void Session::refresh_unpaced() {
 
 OpenedBackend::Outcome Session::open() {
   using Opened = OpenedBackend::Outcome;
+  if (global_) drain_streams();  // what was written before belongs to the screen before
   if (is_open()) {
     screen.reset();
     text_style = {};
@@ -112,6 +113,7 @@ void Session::open(std::unique_ptr<Backend> backend, const Settings& settings, P
 
 void Session::close() {
   if (!is_open()) return;
+  if (global_) drain_streams();
   snapshot();
   pacer_.flush(*backend_, screen);
   backend_->close();
