@@ -42,8 +42,9 @@ void drain_streams();
 // Gives the program its real streams back: what is still held is shown, and from then on
 // every write goes straight to the real descriptors (and reads to the real input).
 void stop_stream_capture();
-// Whether standard output and standard error are still copied to the real ones.
+// Whether standard output and standard error are copied to the real ones.
 void set_stream_copies(bool output, bool errors);
+bool stream_copied(int stream);
 
 // The descriptor where the real standard output (1) or standard error (2) now is: itself
 // while nothing is caught, else the copy kept.
