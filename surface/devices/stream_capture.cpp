@@ -329,8 +329,6 @@ void set_stream_copies(bool output, bool errors) {
   copy_err = errors;
 }
 
-bool stream_copied(int stream) { return copied(stream); }
-
 int real_descriptor(int stream) {
   if (stream != 1 && stream != 2) return stream;
   return active ? real_fd[stream] : stream;
@@ -346,7 +344,6 @@ bool streams_pending() { return false; }
 void drain_streams() {}
 void stop_stream_capture() {}
 void set_stream_copies(bool, bool) {}
-bool stream_copied(int) { return true; }
 int real_descriptor(int stream) { return stream; }
 bool real_input_is_terminal() { return true; }
 

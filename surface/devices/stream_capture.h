@@ -44,7 +44,6 @@ void drain_streams();
 void stop_stream_capture();
 // Whether standard output and standard error are copied to the real ones.
 void set_stream_copies(bool output, bool errors);
-bool stream_copied(int stream);
 
 // The descriptor where the real standard output (1) or standard error (2) now is: itself
 // while nothing is caught, else the copy kept.

@@ -32,26 +32,13 @@ std::string as_written(std::string_view bytes) {
   return out;
 }
 
-void write_real(int stream, std::string_view bytes) {
-  const int fd = real_descriptor(stream);
-  while (!bytes.empty()) {
-    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
-}
+// Whether standard output is copied to the real one while a screen shows it: not on the
+// terminal, which shows the screen itself.
+bool copy_while_shown = true;
 
 class ConsoleStreams final : public StreamConsole {
  public:
-  void show(int stream, std::string_view bytes) override {
-    // Until a screen shows it, text that is not copied out goes to the real stream as it is.
-    if (!session().is_open()) {
-      if (!stream_copied(stream)) write_real(stream, bytes);
-      return;
-    }
-    put(as_written(bytes));
-  }
+  void show(int, std::string_view bytes) override { put(as_written(bytes)); }
 
   // Draws at the console's cursor: in graphics modes by the BIOS teletype.
   void put(std::string_view bytes) {
@@ -145,13 +132,13 @@ void start_console_streams() {
   const Settings settings = read_settings();
   const std::string backend = expected_backend(settings);
   if (backend.empty()) return;
-  CaptureOptions options;
-  // The terminal shows the console's screen itself; standard error goes to it too, which the
-  // terminal backend keeps for the shell while its picture is up.
-  options.copy_output = backend != "terminal";
-  options.copy_errors = true;
-  start_stream_capture(&console(), options);
+  // Standard error is always copied: the terminal backend keeps it for the shell while its
+  // picture is up.
+  copy_while_shown = backend != "terminal";
+  start_stream_capture(&console(), CaptureOptions{});
 }
+
+void console_shown(bool shown) { set_stream_copies(!shown || copy_while_shown, true); }
 
 void release_console_streams() { stop_stream_capture(); }
 

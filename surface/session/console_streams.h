@@ -18,6 +18,10 @@ void start_console_streams();
 // Whether the streams were caught for these settings: the backend the console would open,
 // by name, or empty when none could.
 std::string expected_backend(const Settings& settings);
+// A screen of the console is shown now, or no more: while one is, standard output is copied
+// to the real one only where that is not the screen itself (not on the terminal); while none
+// is, it is written out as it comes.
+void console_shown(bool shown);
 // No backend opened after all: the streams become the real ones again, with what they held.
 void release_console_streams();
 // Bytes for the console's cursor that are no program output (the echo of typed keys).

@@ -109,6 +109,7 @@ void Session::open(std::unique_ptr<Backend> backend, const Settings& settings, P
   screen.reset();
   text_style = {};
   refresh_unpaced();
+  if (global_) console_shown(true);
 }
 
 void Session::close() {
@@ -124,6 +125,7 @@ void Session::close() {
   keys_ = KeyQueue{};
   frame_depth_ = 0;
   refresh_unpaced();
+  if (global_) console_shown(false);
 }
 
 void Session::end_frame() {
