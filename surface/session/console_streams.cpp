@@ -10,27 +10,12 @@
 
 #include "surface/devices/stream_capture.h"
 #include "surface/model/line_editor.h"
-#include "surface/model/teletype.h"
 #include "surface/session/backend.h"
+#include "surface/session/console.h"
 #include "surface/session/session.h"
 
 namespace wirekit::surface {
 namespace {
-
-// The BIOS sounded the bell code as a short beep of about this pitch and length.
-constexpr unsigned bell_hz = 896;
-constexpr unsigned bell_ms = 500;
-
-// Bytes for the cursor: '\n' as the C library of DOS wrote it, carriage return and line feed.
-std::string as_written(std::string_view bytes) {
-  std::string out;
-  out.reserve(bytes.size() + bytes.size() / 8);
-  for (const char c : bytes) {
-    if (c == '\n') out += '\r';
-    out += c;
-  }
-  return out;
-}
 
 // Whether standard output is copied to the real one while a screen shows it: not on the
 // terminal, which shows the screen itself.
@@ -38,20 +23,18 @@ bool copy_while_shown = true;
 
 class ConsoleStreams final : public StreamConsole {
  public:
-  void show(int, std::string_view bytes) override { put(as_written(bytes)); }
+  void show(int, std::string_view bytes) override { put(bytes); }
 
-  // Draws at the console's cursor: in graphics modes by the BIOS teletype.
+  // At the console's cursor, as the teletype showed standard output. Where no backend can
+  // open, the bytes have gone to the real stream already, and the streams become the real
+  // ones.
   void put(std::string_view bytes) {
-    Session& s = session();
-    if (!s.is_open()) return;
-    int bells = 0;
-    s.drew(GraphicsTeletype::write(s.screen, cursor_, bytes, GraphicsTeletype::dos_colour,
-                                   &bells));
-    for (; bells > 0; --bells) {
-      s.tone(bell_hz);
-      s.delay(bell_ms);
-      s.tone(0);
+    Console& c = console();
+    if (!c.ensure_open()) {
+      release_console_streams();
+      return;
     }
+    c.write(bytes);
   }
 
   std::size_t read_input(char* buf, std::size_t size) override {
@@ -61,7 +44,7 @@ class ConsoleStreams final : public StreamConsole {
         return 0;
       }
       Session& s = session();
-      const bool typed = s.is_open() && s.has_keyboard();
+      const bool typed = console().ensure_open() && s.has_keyboard();
       if (!(typed ? type_line() : read_real_line())) return 0;
     }
     const std::size_t n = std::min(size, line_.size());
@@ -75,10 +58,10 @@ class ConsoleStreams final : public StreamConsole {
   // input (Ctrl-Z alone, the window closed, the key script used up).
   bool type_line() {
     Session& s = session();
-    LineEditor editor(cursor_.column);
+    LineEditor editor(console().cursor_x());
     while (!editor.done()) {
       if (s.input_ended()) return false;
-      put(editor.key(s.getch()));
+      put(editor.key(console().read_key()));
     }
     bool ended = false;
     line_ = editor.line(&ended);
@@ -99,17 +82,16 @@ class ConsoleStreams final : public StreamConsole {
       else line_ += c;
       if (n <= 0 || c == '\n') break;
     }
-    put(as_written(line_));
+    put(line_);
     return !line_.empty();
   }
 
-  TeletypeCursor cursor_;
   std::string line_;   // what the program has still to read of the last line
   bool end_after_line_ = false;
   bool raw_ended_ = false;  // the real input is at its end
 };
 
-ConsoleStreams& console() {
+ConsoleStreams& streams_console() {
   static auto* c = new ConsoleStreams;  // never destroyed: the streams use it to the end
   return *c;
 }
@@ -135,13 +117,13 @@ void start_console_streams() {
   // Standard error is always copied: the terminal backend keeps it for the shell while its
   // picture is up.
   copy_while_shown = backend != "terminal";
-  start_stream_capture(&console(), CaptureOptions{});
+  start_stream_capture(&streams_console(), CaptureOptions{});
 }
 
 void console_shown(bool shown) { set_stream_copies(!shown || copy_while_shown, true); }
 
 void release_console_streams() { stop_stream_capture(); }
 
-void echo_on_console(std::string_view bytes) { console().put(bytes); }
+void echo_on_console(std::string_view bytes) { streams_console().put(bytes); }
 
 }  // namespace wirekit::surface
