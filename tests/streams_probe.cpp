@@ -6,6 +6,7 @@
 //   prompt    a prompt without a newline, then scanf, then the answer
 //   error     the graphics error of a program that cannot open the screen
 //   abort     a line written to the descriptor, then abort()
+//   text      printf, std::cout and write(1) in text mode, never opening graphics
 //   flood     two megabytes written to the descriptor with no call of ours between
 #include <graphics.h>
 #include <conio.h>
@@ -72,6 +73,11 @@ int main(int argc, char** argv) {
     closegraph();
   } else if (what == "error") {
     open_graphics(VGAHI);
+  } else if (what == "text") {
+    std::printf("printf %d\n", 1);
+    std::cout << "cout " << 2 << std::endl;
+    write_fd(1, "write 3\n");
+    std::printf("no newline");
   } else if (what == "flood") {
     open_graphics(VGAHI);
     const std::string row(63, 'x');

@@ -44,6 +44,13 @@ TEST(ConsoleStreams, EveryWayOfWritingIsDrawnInOrderWithTheDrawingAndStillWritte
   EXPECT_TRUE(matches_golden(load(h.dir / "frame-0001.png"), "streams-graphics"));
 }
 
+TEST(ConsoleStreams, TextModeTakesTheSameWritesIntoItsCells) {
+  const Headless h = run_headless("text");
+  EXPECT_EQ(h.result.status, 0);
+  EXPECT_EQ(h.result.out, "printf 1\ncout 2\nwrite 3\nno newline");
+  EXPECT_TRUE(matches_golden(load(h.dir / "frame-0001.png"), "streams-text"));
+}
+
 TEST(ConsoleStreams, TheEgaModeWritesIn8x14AndScrollsAtItsTwentyFifthRow) {
   const Headless h = run_headless("ega");
   EXPECT_EQ(h.result.status, 0);
