@@ -24,7 +24,9 @@ namespace {
 namespace fs = std::filesystem;
 using wirekit::test::load;
 
-// The text probe's scene run headless with snapshots; the frames it left, in order.
+// The text probe's scene run headless with snapshots; the frames it left, in order. What it
+// prints on its standard streams stays off its screen (WIREKIT_CONSOLE=off), for the test to
+// read.
 struct Scene {
   wirekit::test::RunResult result;
   std::vector<wirekit::surface::Image> frames;
@@ -35,7 +37,8 @@ Scene run_scene(const std::string& scene, const std::string& keys = "x") {
   Scene s;
   s.result = wirekit::test::run(TEXT_PROBE_PATH, {{"WIREKIT_SURFACE", "headless"},
                                                   {"WIREKIT_SNAPSHOT", dir.string()},
-                                                  {"WIREKIT_KEYS", keys}},
+                                                  {"WIREKIT_KEYS", keys},
+                                                  {"WIREKIT_CONSOLE", "off"}},
                                 "", scene);
   for (int i = 1; fs::exists(dir / ("frame-000" + std::to_string(i) + ".png")); ++i)
     s.frames.push_back(load(dir / ("frame-000" + std::to_string(i) + ".png")));

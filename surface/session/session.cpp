@@ -9,6 +9,8 @@
 
 #include "surface/devices/key_reader.h"
 #include "surface/devices/mouse.h"
+#include "surface/session/console_streams.h"
+#include "surface/session/recorder.h"
 
 namespace wirekit::surface {
 namespace {
@@ -25,6 +27,7 @@ const char* program_title() {
 // open leaves its last screen in the snapshots, as closegraph would; one in text mode its text
 // screen, if it changed since its last frame. The backend then closes, as at closegraph.
 void at_exit() {
+  drain_streams();  // the program's last words are on the last screen
   Session& s = session();
   if (s.is_open()) s.snapshot();
   else s.console.snapshot_if_changed();
@@ -72,6 +75,7 @@ void Session::refresh_unpaced() {
 
 OpenedBackend::Outcome Session::open() {
   using Opened = OpenedBackend::Outcome;
+  if (global_) drain_streams();  // what was written before belongs to the screen before
   if (is_open()) {
     screen.reset();
     text_style = {};
@@ -97,6 +101,9 @@ OpenedBackend::Outcome Session::open_backend() {
     detail = "The " + settings.surface + " surface cannot open here (" + opened.error +
              "); set WIREKIT_SURFACE to window, terminal or headless";
   }
+  // With nothing to show them, the standard streams are the real ones again, so that the
+  // program's messages reach the user as written and no key is waited for in vain.
+  if (opened.outcome != Opened::opened && global_) release_console_streams();
   return opened.outcome;
 }
 
@@ -107,6 +114,13 @@ void Session::open(std::unique_ptr<Backend> backend, const Settings& settings, P
 }
 
 void Session::attach(std::unique_ptr<Backend> backend, const Settings& settings, Pacer::Now now) {
+  recording_ = !settings.record.empty() && backend != nullptr;
+  if (recording_) {
+    backend = record_into(std::move(backend), settings.record, settings.keys.has_value());
+    now = clock_for(*backend, now);
+  }
+  emulated_clock_ = now != Pacer::clock::now && recording_;
+  now_ = now;
   backend_ = std::move(backend);
   pacer_ = Pacer(settings.speed, now);
   // One writer for the run while the folder stays, so that frames never replace one another.
@@ -138,10 +152,12 @@ void Session::start_graphics() {
   console.graphics_started();
   mouse_driver().set_present(backend_->has_mouse() || mouse_driver().scripted());
   refresh_unpaced();
+  if (global_) console_shown(true);
 }
 
 void Session::close() {
   if (!is_open()) return;
+  if (global_) drain_streams();
   snapshot();
   // A backend only graphics used closes on their last picture.
   const bool keep = console.in_use();
@@ -167,6 +183,7 @@ void Session::close_backend() {
   keys_ = KeyQueue{};
   frame_depth_ = 0;
   refresh_unpaced();
+  if (global_) console_shown(false);
 }
 
 void Session::end_frame() {
@@ -187,8 +204,15 @@ int Session::wait_ms() {
   return ms < 0 ? blink : std::min(ms, blink);
 }
 
-// The screen as shown (the text screen in its still phase), the mouse cursor included.
+// The screen as shown (the text screen in its still phase), the mouse cursor included; a
+// recording shows the same moment.
 void Session::snapshot() {
+  if (!snapshots_ && !recording_) return;
+  if (global_) drain_streams();
+  if (recording_ && backend_ && frame_depth_ == 0) {
+    keep_next_present(*backend_);
+    pacer_.flush(*backend_, screen);
+  }
   if (!snapshots_) return;
   Image frame = capture(screen);
   mouse_driver().draw_cursor(screen, frame.rgb);
@@ -218,6 +242,7 @@ void Session::load_mouse_script(const Settings& settings) {
 // the program, while standard input is left alone. A polling program sees presents at the
 // frame rate, not one per poll, so that drawing between polls is seen at any speed.
 void Session::poll_events() {
+  if (global_) drain_streams();
   if (!script_loaded_) {
     const Settings settings = read_settings();
     report_warnings(settings.warnings);
@@ -225,7 +250,7 @@ void Session::poll_events() {
   }
   if (backend_) {
     present_if_due();
-    if (!script_ || backend_->shows_drawing()) backend_->pump(keys_, 0);
+    if (!script_ || (backend_->shows_drawing() && !emulated_clock_)) backend_->pump(keys_, 0);
   } else if (!script_) {
     read_console(console.standard_input(), keys_, 0);
   }
@@ -260,26 +285,26 @@ int Session::getch() {
 }
 
 void Session::delay(unsigned ms) {
-  using clock = std::chrono::steady_clock;
+  if (global_) drain_streams();
   const auto wanted = std::chrono::milliseconds(ms);
   if (!backend_) {
     std::this_thread::sleep_for(wanted);
     return;
   }
   if (!backend_->shows_drawing()) return;
-  const auto start = clock::now(), end = start + wanted;
+  const auto start = now_(), end = start + wanted;
   flush();
   // In slices of at most a frame, so that what changes meanwhile (the cursor) is presented.
-  for (auto now = start; now < end && backend_->shows_drawing(); now = clock::now()) {
-    if (keys_.ended()) {  // input is over: the backend's wait would return at once
+  for (auto now = start; now < end && backend_->shows_drawing(); now = now_()) {
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(end - now).count();
+    if (keys_.ended() && !emulated_clock_) {  // input is over: the backend's wait would return at once
       std::this_thread::sleep_for(end - now);
       break;
     }
-    const auto left = std::chrono::ceil<std::chrono::milliseconds>(end - now).count();
     backend_->pump(keys_, static_cast<int>(std::min<decltype(left)>(left, 16)));
     flush();
   }
-  pacer_.waited(clock::now() - start);
+  pacer_.waited(now_() - start);
 }
 
 void Session::tone(unsigned hz) {

@@ -10,6 +10,7 @@
 #include "surface/session/backend.h"
 #include "surface/session/console.h"
 #include "surface/devices/keyscript.h"
+#include "surface/devices/stream_capture.h"
 #include "surface/session/pacer.h"
 #include "surface/model/modes.h"
 #include "surface/model/screen.h"
@@ -72,6 +73,7 @@ class Session {
   // unpaced line passes here, and a backend that shows nothing (headless, or a window once
   // closed) costs only one test.
   void drew(std::size_t pixels) {
+    if (global_ && streams_pending()) drain_streams();  // text written before it comes first
     if (!paced_ || frame_depth_ > 0) return;
     if (backend_->shows_drawing()) {
       pacer_.drew(pixels, *backend_, screen, keys_);
@@ -92,6 +94,10 @@ class Session {
 
   bool kbhit();
   int getch();
+  // Whether the open backend brings a keyboard (standard input is typed there), and whether
+  // the keys have ended (the window closed, standard input or the key script used up).
+  bool has_keyboard() const { return backend_ != nullptr && backend_->has_keyboard(); }
+  bool input_ended() const { return keys_.ended() || (script_ && script_->used_up()); }
   // Waits `ms` milliseconds in the backend's event wait, presenting as it goes: real time in
   // the window and terminal (and without graphics), none headless or once the window closed.
   void delay(unsigned ms);
@@ -142,6 +148,9 @@ class Session {
   bool mouse_script_loaded_ = false;
   int frame_depth_ = 0;
   bool global_ = false;
+  bool recording_ = false;       // WIREKIT_RECORD: the backend records its presents
+  bool emulated_clock_ = false;  // a headless recording: time moves only in waits
+  Pacer::Now now_ = Pacer::clock::now;
   static inline constinit Screen* unpaced_ = nullptr;
 };
 

@@ -12,6 +12,7 @@ class Headless final : public Backend {
   void pump(KeyQueue& keys, int timeout_ms) override { read_console(input_, keys, timeout_ms); }
   void close() override {}
   bool shows_drawing() const override { return false; }
+  bool has_keyboard() const override { return false; }
 
  private:
   KeyReader input_{0};  // standard input
