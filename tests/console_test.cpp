@@ -73,6 +73,15 @@ TEST(TextScreenGolden, EveryModeAtItsOwnSize) {
   }
 }
 
+// The screen's edges and its middle row, with no cursor and nothing blinking: the picture the
+// browser's canvas must show too.
+TEST(TextScreenGolden, EdgesOfTheScreen) {
+  const Scene s = run_scene("edges");
+  ASSERT_EQ(s.result.status, 0) << s.result.err;
+  ASSERT_EQ(s.frames.size(), 1u);
+  EXPECT_TRUE(wirekit::test::matches_golden(s.frames[0], "console-edges"));
+}
+
 TEST(TextScreenGolden, BlocksCopiedOutMovedAndPutBack) {
   const Scene s = run_scene("blocks");
   EXPECT_EQ(s.result.status, 0) << "a round trip or a refusal failed";
