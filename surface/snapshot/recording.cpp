@@ -171,6 +171,12 @@ bool GifRecording::encode(const ChangedRect& r, int delay_cs) {
     }
     ok = EGifPutLine(gif, row.data(), r.width) == GIF_OK;
   }
+  // giflib keeps its own copy of a frame's local table and does not always free it when the
+  // next frame has none: it is needed only while the frame is written.
+  if (gif->Image.ColorMap != nullptr) {
+    GifFreeMapObject(gif->Image.ColorMap);
+    gif->Image.ColorMap = nullptr;
+  }
   if (!ok) fail(GifErrorString(gif->Error));
   return ok;
 }
