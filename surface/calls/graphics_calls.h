@@ -1,5 +1,5 @@
-// Steps shared by the global graphics calls: the open session or grNoInitGraph, a refused
-// argument reported through graphresult, and the pacing cost of fills. Internal.
+// Steps shared by the global graphics calls: the open session or grNoInitGraph, a null pointer
+// or a refused argument reported through graphresult, and the pacing cost of fills. Internal.
 #pragma once
 
 #include <cstddef>
@@ -18,6 +18,17 @@ inline Session* open_session() {
   if (s.is_open()) return &s;
   s.result = grNoInitGraph;
   return nullptr;
+}
+
+// The open session for a call that reads or writes through `pointers`: with any of them null,
+// grError is set and there is none (grNoInitGraph, as ever, when the surface is not open).
+inline Session* open_session_with(const auto*... pointers) {
+  Session* s = open_session();
+  if (s != nullptr && ((pointers == nullptr) || ...)) {
+    s->result = grError;
+    return nullptr;
+  }
+  return s;
 }
 
 inline void report(Session& s, Outcome o) {

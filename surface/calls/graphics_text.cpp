@@ -7,6 +7,7 @@
 #include "surface/calls/graphics_calls.h"
 
 using wirekit::surface::open_session;
+using wirekit::surface::open_session_with;
 using wirekit::surface::Session;
 using wirekit::surface::TextError;
 using wirekit::surface::text_height;
@@ -67,12 +68,8 @@ int textheight(const char* /*textstring*/) {
 }
 
 void gettextsettings(struct textsettingstype* texttypeinfo) {
-  auto* s = open_session();
+  auto* s = open_session_with(texttypeinfo);
   if (s == nullptr) return;
-  if (texttypeinfo == nullptr) {
-    s->result = grError;
-    return;
-  }
   const auto& t = s->text_style;
   *texttypeinfo = {t.font, t.direction, t.charsize, t.horiz, t.vert};
 }
