@@ -31,9 +31,14 @@ inline Session* open_session_with(const auto*... pointers) {
   return s;
 }
 
+// A refusal of the screen model as the graphresult code of the call; ok leaves it as it is.
 inline void report(Session& s, Outcome o) {
-  if (o == Outcome::bad_argument) s.result = grError;
-  if (o == Outcome::no_memory) s.result = grNoFloodMem;
+  switch (o) {
+    case Outcome::ok: break;
+    case Outcome::bad_argument: s.result = grError; break;
+    case Outcome::no_memory: s.result = grNoFloodMem; break;
+    case Outcome::unknown_font: s.result = grInvalidFontNum; break;
+  }
 }
 
 }  // namespace wirekit::surface

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "surface/model/line_kernel.h"
+#include "surface/model/outcome.h"
 
 namespace wirekit::surface {
 
@@ -43,9 +44,6 @@ struct LineSettings {
 struct ArcCoords {
   int x, y, xstart, ystart, xend, yend;
 };
-
-// The result of an operation that can refuse its arguments.
-enum class Outcome { ok, bad_argument, no_memory };
 
 // The size and page count of a graphics mode.
 struct PageLayout {
