@@ -3,7 +3,6 @@
 #include "surface/session/session.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <cstdlib>
 #include <thread>
 
@@ -145,11 +144,8 @@ void Session::load_script(const Settings& settings) {
 void Session::load_mouse_script(const Settings& settings) {
   if (mouse_script_loaded_) return;
   mouse_script_loaded_ = true;
-  if (!settings.mouse) return;
-  std::vector<std::string> problems;
-  MouseScript script(*settings.mouse, &problems);
-  std::fputs(describe_problems("WIREKIT_MOUSE", problems).c_str(), stderr);
-  mouse_driver().use_script(std::move(script));
+  // Its problems are among the settings' warnings.
+  if (settings.mouse) mouse_driver().use_script(MouseScript(*settings.mouse));
 }
 
 // With a script, only an interactive backend is asked for events: a closed window still ends
