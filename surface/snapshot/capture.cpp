@@ -1,0 +1,14 @@
+// The screen as it is shown, taken as an RGB image: what every build's snapshots record.
+#include "surface/model/screen.h"
+#include "surface/snapshot/snapshot.h"
+
+namespace wirekit::surface {
+
+Image capture(const Screen& screen) {
+  Image image{screen.page_width(), screen.page_height(),
+              std::vector<std::uint8_t>(screen.frame_bytes())};
+  screen.resolve(image.rgb);
+  return image;
+}
+
+}  // namespace wirekit::surface
