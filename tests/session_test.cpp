@@ -32,16 +32,16 @@ class FakeBackend final : public Backend {
     std::vector<int> lit;
   };
   explicit FakeBackend(Log& log) : log_(log) {}
-  std::function<void(KeyQueue&)> on_pump;
+  std::function<void(Input)> on_pump;
 
-  void present(const Screen& s) override {
+  void present(const Screen& s, const MouseDriver&) override {
     log_.presents.push_back(fake_now);
     int n = 0;
     for (auto p : s.pixels()) n += p != 0;
     log_.lit.push_back(n);
   }
-  void pump(KeyQueue& keys, int timeout_ms) override {
-    if (on_pump) on_pump(keys);
+  void pump(Input input, int timeout_ms) override {
+    if (on_pump) on_pump(input);
     if (timeout_ms > 0) fake_now += std::chrono::milliseconds(timeout_ms);
   }
   void close() override {}
@@ -166,10 +166,10 @@ TEST_F(SessionOnFakes, GlobalLinesNeverDrawOnAnotherSession) {
 TEST_F(SessionOnFakes, PointerMotionWhileWaitingIsPresentedAtTheFrameRate) {
   open(200000);
   int moves = 0;
-  backend_->on_pump = [&](KeyQueue& keys) {
+  backend_->on_pump = [&](Input input) {
     fake_now += std::chrono::milliseconds(1);  // one motion event a millisecond
-    mouse_driver().pointer_moved(moves % 600, 100);
-    if (++moves == 2000) keys.push('x');
+    input.mouse.pointer_moved(moves % 600, 100);
+    if (++moves == 2000) input.keys.push('x');
   };
   const auto start = fake_now;
   EXPECT_EQ(session_.getch(), 'x');

@@ -11,15 +11,23 @@
 
 namespace wirekit::surface {
 
+class MouseDriver;
 class Screen;
+
+// Where a backend's events go: keys into the queue, the pointer and its buttons into the mouse
+// driver.
+struct Input {
+  KeyQueue& keys;
+  MouseDriver& mouse;
+};
 
 class Backend {
  public:
   virtual ~Backend() = default;
-  // Shows the screen as it is now.
-  virtual void present(const Screen& screen) = 0;
+  // Shows the screen as it is now, with the mouse's cursor over it where the backend draws one.
+  virtual void present(const Screen& screen, const MouseDriver& mouse) = 0;
   // Brings in waiting events; with none waiting, waits up to timeout_ms for one (-1: no limit).
-  virtual void pump(KeyQueue& keys, int timeout_ms) = 0;
+  virtual void pump(Input input, int timeout_ms) = 0;
   virtual void close() = 0;
   // Whether drawing is paced and presented while it happens (false for headless). Once false
   // it stays false (a window that closed shows nothing more): the session stops asking.

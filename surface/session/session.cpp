@@ -7,7 +7,6 @@
 #include <thread>
 
 #include "surface/devices/key_reader.h"
-#include "surface/devices/mouse.h"
 
 namespace wirekit::surface {
 namespace {
@@ -95,7 +94,7 @@ void Session::open(std::unique_ptr<Backend> backend, const Settings& settings, P
   keys_ = KeyQueue{};
   load_script(settings);
   load_mouse_script(settings);
-  mouse_driver().set_present(backend_->has_mouse() || mouse_driver().scripted());
+  mouse_.set_present(backend_->has_mouse() || mouse_.scripted());
   // Registered after the driver exists, so that it runs while the driver is still alive.
   static const bool exit_snapshot = std::atexit(snapshot_at_exit) == 0;
   (void)exit_snapshot;
@@ -107,11 +106,11 @@ void Session::open(std::unique_ptr<Backend> backend, const Settings& settings, P
 void Session::close() {
   if (!is_open()) return;
   snapshot();
-  pacer_.flush(*backend_, screen);
+  pacer_.flush(*backend_, screen, mouse_);
   backend_->close();
   backend_.reset();
   paced_ = false;
-  mouse_driver().set_present(false);
+  mouse_.set_present(false);
   snapshots_.reset();
   keys_ = KeyQueue{};
   frame_depth_ = 0;
@@ -128,7 +127,7 @@ void Session::end_frame() {
 void Session::snapshot() {
   if (!snapshots_) return;
   Image frame = capture(screen);
-  mouse_driver().draw_cursor(screen, frame.rgb);
+  mouse_.draw_cursor(screen, frame.rgb);
   snapshots_->take(frame);
 }
 
@@ -145,7 +144,7 @@ void Session::load_mouse_script(const Settings& settings) {
   if (mouse_script_loaded_) return;
   mouse_script_loaded_ = true;
   // Its problems are among the settings' warnings.
-  if (settings.mouse) mouse_driver().use_script(MouseScript(*settings.mouse));
+  if (settings.mouse) mouse_.use_script(MouseScript(*settings.mouse));
 }
 
 // With a script, only an interactive backend is asked for events: a closed window still ends
@@ -159,7 +158,7 @@ void Session::poll_events() {
   }
   if (backend_) {
     present_if_due();
-    if (!script_ || backend_->shows_drawing()) backend_->pump(keys_, 0);
+    if (!script_ || backend_->shows_drawing()) backend_->pump(input(), 0);
   } else if (!script_) {
     read_console(keys_, 0);
   }
@@ -174,7 +173,7 @@ void Session::wait_for_key() {
       read_console(keys_, -1);
       continue;
     }
-    backend_->pump(keys_, pacer_.ms_until_due(screen));
+    backend_->pump(input(), pacer_.ms_until_due(screen, mouse_));
     present_if_due();
   }
 }
@@ -210,7 +209,7 @@ void Session::delay(unsigned ms) {
       break;
     }
     const auto left = std::chrono::ceil<std::chrono::milliseconds>(end - now).count();
-    backend_->pump(keys_, static_cast<int>(std::min<decltype(left)>(left, 16)));
+    backend_->pump(input(), static_cast<int>(std::min<decltype(left)>(left, 16)));
     flush();
   }
   pacer_.waited(clock::now() - start);

@@ -8,6 +8,7 @@
 
 #include "surface/session/backend.h"
 #include "surface/devices/keyscript.h"
+#include "surface/devices/mouse.h"
 #include "surface/session/pacer.h"
 #include "surface/model/screen.h"
 #include "surface/model/screen_text.h"
@@ -59,7 +60,7 @@ class Session {
   void drew(std::size_t pixels) {
     if (!paced_ || frame_depth_ > 0) return;
     if (backend_->shows_drawing()) {
-      pacer_.drew(pixels, *backend_, screen, keys_);
+      pacer_.drew(pixels, *backend_, screen, input());
     } else {
       paced_ = false;
       refresh_unpaced();
@@ -92,12 +93,14 @@ class Session {
   void poll_events();
   void wait_for_key();
   void refresh_unpaced();
+  // Where the backend's events go.
+  Input input() { return {keys_, mouse_}; }
   // The pacer's presents, held while a frame is open.
   void present_if_due() {
-    if (frame_depth_ == 0) pacer_.present_if_due(*backend_, screen);
+    if (frame_depth_ == 0) pacer_.present_if_due(*backend_, screen, mouse_);
   }
   void flush() {
-    if (frame_depth_ == 0) pacer_.flush(*backend_, screen);
+    if (frame_depth_ == 0) pacer_.flush(*backend_, screen, mouse_);
   }
 
   std::unique_ptr<Backend> backend_;
@@ -105,6 +108,7 @@ class Session {
   Pacer pacer_;
   std::optional<SnapshotWriter> snapshots_;
   KeyQueue keys_;          // keys from the open backend, or from the console without one
+  MouseDriver& mouse_ = mouse_driver();  // the process's one driver, behind interrupt 0x33
   std::optional<KeyScript> script_;
   bool script_loaded_ = false;
   bool mouse_script_loaded_ = false;
