@@ -6,7 +6,6 @@
 #include "surface/model/modes.h"
 #include "surface/devices/mouse.h"
 
-using wirekit::surface::current_mode;
 using wirekit::surface::fill_cost;
 using wirekit::surface::open_session;
 using wirekit::surface::report;
@@ -33,13 +32,13 @@ void detectgraph(int* graphdriver, int* graphmode) {
 
 int getgraphmode(void) {
   auto* s = open_session();
-  return s ? current_mode().mode : -1;
+  return s ? s->mode.mode : -1;
 }
 
 void setgraphmode(int mode) {
   auto* s = open_session();
   if (s == nullptr) return;
-  const auto m = wirekit::surface::find_mode(current_mode().driver, mode);
+  const auto m = wirekit::surface::find_mode(s->mode.driver, mode);
   if (!m) {
     s->result = grInvalidMode;
     return;
@@ -47,7 +46,7 @@ void setgraphmode(int mode) {
   // A clear of the screen, so the picture shown so far is recorded first (not the blank one
   // of text mode).
   if (!s->screen.blank()) s->snapshot();
-  wirekit::surface::set_current_mode(*m);
+  s->mode = *m;
   s->screen.set_mode(m->layout, m->xasp, m->yasp);
   s->text_style = {};
   wirekit::surface::mouse_driver().set_screen(m->layout.width, m->layout.height);
@@ -55,12 +54,12 @@ void setgraphmode(int mode) {
 }
 
 int getmaxmode(void) {
-  const auto range = wirekit::surface::mode_range(current_mode().driver);
+  const auto range = wirekit::surface::mode_range(session().mode.driver);
   return range ? range->second : 0;
 }
 
 void getmoderange(int graphdriver, int* lomode, int* himode) {
-  if (graphdriver == CURRENT_DRIVER) graphdriver = current_mode().driver;
+  if (graphdriver == CURRENT_DRIVER) graphdriver = session().mode.driver;
   const auto range = wirekit::surface::mode_range(graphdriver);
   if (lomode != nullptr) *lomode = range ? range->first : -1;
   if (himode != nullptr) *himode = range ? range->second : -1;
@@ -68,7 +67,7 @@ void getmoderange(int graphdriver, int* lomode, int* himode) {
 
 char* getmodename(int mode_number) {
   static char name[32];
-  const auto m = wirekit::surface::find_mode(current_mode().driver, mode_number);
+  const auto m = wirekit::surface::find_mode(session().mode.driver, mode_number);
   return text_copy(name, m ? m->name : "Invalid mode");
 }
 

@@ -75,10 +75,9 @@ KeyReader::Result KeyReader::read(KeyQueue& keys, int timeout_ms) {
   return Result::read;
 }
 
-void read_console(KeyQueue& keys, int timeout_ms) {
-  static KeyReader reader(STDIN_FILENO);
+void ConsoleKeys::read(KeyQueue& keys, int timeout_ms) {
   RawInput raw;
-  reader.read(keys, timeout_ms);
+  reader_.read(keys, timeout_ms);
 }
 
 }  // namespace wirekit::surface

@@ -26,7 +26,15 @@ class KeyReader {
 };
 
 // Standard input as the keyboard, for the headless backend and for programs without graphics:
-// a terminal is read key by key without echo.
-void read_console(KeyQueue& keys, int timeout_ms);
+// a terminal is read key by key without echo. Each owner keeps its own, so that a sequence cut
+// short by one never joins the bytes another reads.
+class ConsoleKeys {
+ public:
+  // As KeyReader::read, from standard input.
+  void read(KeyQueue& keys, int timeout_ms);
+
+ private:
+  KeyReader reader_{0};  // standard input
+};
 
 }  // namespace wirekit::surface

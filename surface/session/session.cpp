@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <thread>
 
-#include "surface/devices/key_reader.h"
 
 namespace wirekit::surface {
 namespace {
@@ -92,6 +91,7 @@ void Session::open(std::unique_ptr<Backend> backend, const Settings& settings, P
   snapshots_.reset();
   if (!settings.snapshot.empty()) snapshots_.emplace(settings.snapshot);
   keys_ = KeyQueue{};
+  console_ = ConsoleKeys{};
   load_script(settings);
   load_mouse_script(settings);
   mouse_.set_present(backend_->has_mouse() || mouse_.scripted());
@@ -113,6 +113,7 @@ void Session::close() {
   mouse_.set_present(false);
   snapshots_.reset();
   keys_ = KeyQueue{};
+  console_ = ConsoleKeys{};
   frame_depth_ = 0;
   refresh_unpaced();
 }
@@ -160,7 +161,7 @@ void Session::poll_events() {
     present_if_due();
     if (!script_ || backend_->shows_drawing()) backend_->pump(input(), 0);
   } else if (!script_) {
-    read_console(keys_, 0);
+    console_.read(keys_, 0);
   }
 }
 
@@ -170,7 +171,7 @@ void Session::wait_for_key() {
   if (backend_) flush();
   while (!keys_.waiting()) {
     if (!backend_) {
-      read_console(keys_, -1);
+      console_.read(keys_, -1);
       continue;
     }
     backend_->pump(input(), pacer_.ms_until_due(screen, mouse_));

@@ -7,9 +7,11 @@
 #include <string>
 
 #include "surface/session/backend.h"
+#include "surface/devices/key_reader.h"
 #include "surface/devices/keyscript.h"
 #include "surface/devices/mouse.h"
 #include "surface/session/pacer.h"
+#include "surface/model/modes.h"
 #include "surface/model/screen.h"
 #include "surface/model/screen_text.h"
 #include "surface/session/settings.h"
@@ -41,6 +43,9 @@ class Session {
   Session& operator=(const Session&) = delete;
 
   Screen screen;
+  // The mode last opened or set (the detected one before that): its driver is the one that
+  // getmaxmode and its kin speak of, after closegraph too.
+  GraphMode mode = detected_mode();
   TextStyle text_style;    // settextstyle, settextjustify, setusercharsize
   TextPainter text_painter;
   int result = 0;          // last error code, for graphresult
@@ -108,6 +113,7 @@ class Session {
   Pacer pacer_;
   std::optional<SnapshotWriter> snapshots_;
   KeyQueue keys_;          // keys from the open backend, or from the console without one
+  ConsoleKeys console_;    // standard input while no backend is open
   MouseDriver& mouse_ = mouse_driver();  // the process's one driver, behind interrupt 0x33
   std::optional<KeyScript> script_;
   bool script_loaded_ = false;
