@@ -85,8 +85,6 @@ class Screen {
   // refused and changes nothing.
   Outcome set_active_page(int page);
   Outcome set_visual_page(int page);
-  int active_page() const { return active_; }
-  int visual_page() const { return visual_; }
   // Blanks what is shown (text mode between restorecrtmode and setgraphmode); pages are kept.
   void set_blank(bool blank);
   bool blank() const { return blank_; }
