@@ -115,6 +115,24 @@ TEST(OpenBackend, HeadlessIsChosenOnlyWhenNamed) {
     EXPECT_EQ(e.only_when_named, std::string(e.name) == "headless") << e.name;
 }
 
+// Messages name the backends this build has, from the table: a native build has no web page.
+TEST(OpenBackend, NamesListTheBackendsThisBuildHas) {
+  const auto entry = [](const char* name, bool built) {
+    return BackendEntry{name, available<true>, open_one<1, true>, false, built};
+  };
+  const BackendEntry table[] = {entry("a", true), entry("b", false), entry("c", true),
+                                entry("d", true)};
+  const std::span<const BackendEntry> all(table);
+  EXPECT_EQ(backend_names(all), "a, c or d");
+  EXPECT_EQ(backend_names(all.first(3)), "a or c");
+  EXPECT_EQ(backend_names(all.first(2)), "a");
+  EXPECT_EQ(backend_names(all.subspan(1, 1)), "");
+  const std::string native = backend_names();
+  EXPECT_EQ(native.find("web"), std::string::npos) << native;
+  EXPECT_TRUE(native.starts_with("window, terminal") || native.starts_with("terminal")) << native;
+  EXPECT_TRUE(native.ends_with("terminal or headless")) << native;
+}
+
 class SessionOnFakes : public ::testing::Test {
  protected:
   void open(double speed) {

@@ -91,8 +91,11 @@ const char* grapherrormsg(int errorcode) {
     case grInvalidFont: return "Invalid font file";
     case grInvalidFontNum: return "Invalid font number";
     case grInvalidVersion: return "Invalid version number";
-    case grUnknownSurface:
-      return "Unknown surface in WIREKIT_SURFACE: use window, terminal or headless";
+    case grUnknownSurface: {
+      static const std::string unknown =
+          "Unknown surface in WIREKIT_SURFACE: use " + wirekit::surface::backend_names();
+      return unknown.c_str();
+    }
     case grSurfaceUnavailable: {
       const auto& detail = session().detail;
       return detail.empty() ? "The surface asked for in WIREKIT_SURFACE cannot open here"

@@ -48,10 +48,15 @@ struct BackendEntry {
                                    std::string* error);
   // Chosen only when WIREKIT_SURFACE names it, never as the best available.
   bool only_when_named = false;
+  // Whether this build has it (not where its no_<name>.cpp stands in).
+  bool built = true;
 };
 
 // In the order of preference used when WIREKIT_SURFACE is unset.
 std::span<const BackendEntry> backends();
+// The names of the backends of `table` that this build has, as a message lists them: "window,
+// terminal or headless".
+std::string backend_names(std::span<const BackendEntry> table = backends());
 
 std::unique_ptr<Backend> open_headless(const char* title, const Settings& settings,
                                        std::string* error);
@@ -64,5 +69,7 @@ std::unique_ptr<Backend> open_web(const char* title, const Settings& settings,
 bool window_available(const Settings& settings);
 bool terminal_available(const Settings& settings);
 bool web_available(const Settings& settings);
+// True where the backend is built, false in its stand-in.
+extern const bool window_built, terminal_built, web_built;
 
 }  // namespace wirekit::surface

@@ -79,7 +79,7 @@ OpenedBackend::Outcome Session::open() {
     open(std::move(opened.backend), settings);
   } else if (opened.outcome == Opened::cannot_open) {
     detail = "The " + settings.surface + " surface cannot open here (" + opened.error +
-             "); set WIREKIT_SURFACE to window, terminal or headless";
+             "); set WIREKIT_SURFACE to " + backend_names();
   }
   return opened.outcome;
 }

@@ -222,6 +222,8 @@ class Terminal final : public Backend {
 
 }  // namespace
 
+const bool terminal_built = true;
+
 // TERM unset or dumb: a terminal that cannot move its cursor or show colour.
 bool terminal_available(const Settings& settings) {
   return isatty(STDOUT_FILENO) != 0 && guess_colour_depth(settings.term, settings.colorterm);

@@ -127,6 +127,8 @@ class Web final : public Backend {
 
 }  // namespace
 
+const bool web_built = true;
+
 bool web_available(const Settings&) { return true; }
 
 std::unique_ptr<Backend> open_web(const char*, const Settings&, std::string*) {

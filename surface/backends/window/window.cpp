@@ -213,6 +213,8 @@ class Window final : public Backend {
 
 }  // namespace
 
+const bool window_built = true;
+
 bool window_available(const Settings& settings) {
   return !settings.display.empty() || !settings.wayland_display.empty() ||
          !settings.sdl_videodriver.empty();
