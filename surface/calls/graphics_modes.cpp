@@ -1,4 +1,5 @@
 // The global calls for modes and pages, and the registering of linked-in drivers and fonts.
+#include <chrono>
 #include <cstring>
 
 #include "surface/graphics.h"
@@ -20,6 +21,9 @@ char* text_copy(char (&buffer)[32], const char* text) {
   return buffer;
 }
 
+// The mode the surface was last opened or set in (the detected one before that).
+const wirekit::surface::GraphMode& current_mode() { return session().graph_mode; }
+
 }  // namespace
 
 // ---- modes
@@ -32,34 +36,40 @@ void detectgraph(int* graphdriver, int* graphmode) {
 
 int getgraphmode(void) {
   auto* s = open_session();
-  return s ? s->mode.mode : -1;
+  return s ? current_mode().mode : -1;
 }
 
 void setgraphmode(int mode) {
   auto* s = open_session();
   if (s == nullptr) return;
-  const auto m = wirekit::surface::find_mode(s->mode.driver, mode);
+  const auto m = wirekit::surface::find_mode(current_mode().driver, mode);
   if (!m) {
     s->result = grInvalidMode;
     return;
   }
-  // A clear of the screen, so the picture shown so far is recorded first (not the blank one
-  // of text mode).
-  if (!s->screen.blank()) s->snapshot();
-  s->mode = *m;
+  // A clear of the screen, so the picture shown so far is recorded first (the text screen's
+  // only if it changed since its last frame).
+  if (s->screen.shows_text()) {
+    s->console.snapshot_if_changed();
+  } else {
+    s->snapshot();
+  }
+  s->graph_mode = *m;
+  s->screen.show_text(false);
   s->screen.set_mode(m->layout, m->xasp, m->yasp);
+  s->console.graphics_started();
   s->text_style = {};
   wirekit::surface::mouse_driver().set_screen(m->layout.width, m->layout.height);
   s->drew(fill_cost(std::size_t(s->screen.page_width()) * std::size_t(s->screen.page_height())));
 }
 
 int getmaxmode(void) {
-  const auto range = wirekit::surface::mode_range(session().mode.driver);
+  const auto range = wirekit::surface::mode_range(current_mode().driver);
   return range ? range->second : 0;
 }
 
 void getmoderange(int graphdriver, int* lomode, int* himode) {
-  if (graphdriver == CURRENT_DRIVER) graphdriver = session().mode.driver;
+  if (graphdriver == CURRENT_DRIVER) graphdriver = current_mode().driver;
   const auto range = wirekit::surface::mode_range(graphdriver);
   if (lomode != nullptr) *lomode = range ? range->first : -1;
   if (himode != nullptr) *himode = range ? range->second : -1;
@@ -67,7 +77,7 @@ void getmoderange(int graphdriver, int* lomode, int* himode) {
 
 char* getmodename(int mode_number) {
   static char name[32];
-  const auto m = wirekit::surface::find_mode(session().mode.driver, mode_number);
+  const auto m = wirekit::surface::find_mode(current_mode().driver, mode_number);
   return text_copy(name, m ? m->name : "Invalid mode");
 }
 
@@ -77,11 +87,14 @@ char* getdrivername(void) {
   return text_copy(name, "EGAVGA");
 }
 
+// The text screen, as it was kept, until setgraphmode; drawing meanwhile goes to the pages.
 void restorecrtmode(void) {
   auto* s = open_session();
   if (s == nullptr) return;
-  if (!s->screen.blank()) s->snapshot();
-  s->screen.set_blank(true);
+  if (s->screen.shows_text()) return;
+  s->snapshot();
+  s->screen.show_text(true);
+  s->console.blink_start = std::chrono::steady_clock::now();
   s->drew(0);
 }
 

@@ -75,9 +75,9 @@ KeyReader::Result KeyReader::read(KeyQueue& keys, int timeout_ms) {
   return Result::read;
 }
 
-void ConsoleKeys::read(KeyQueue& keys, int timeout_ms) {
+void read_console(KeyReader& reader, KeyQueue& keys, int timeout_ms) {
   RawInput raw;
-  reader_.read(keys, timeout_ms);
+  reader.read(keys, timeout_ms);
 }
 
 }  // namespace wirekit::surface

@@ -25,16 +25,8 @@ class KeyReader {
   std::chrono::steady_clock::time_point pending_since_{};
 };
 
-// Standard input as the keyboard, for the headless backend and for programs without graphics:
-// a terminal is read key by key without echo. Each owner keeps its own, so that a sequence cut
-// short by one never joins the bytes another reads.
-class ConsoleKeys {
- public:
-  // As KeyReader::read, from standard input.
-  void read(KeyQueue& keys, int timeout_ms);
-
- private:
-  KeyReader reader_{0};  // standard input
-};
+// Standard input as the keyboard, read by `reader` (of descriptor 0), for the headless backend
+// and for programs without a backend: a terminal is read key by key without echo.
+void read_console(KeyReader& reader, KeyQueue& keys, int timeout_ms);
 
 }  // namespace wirekit::surface

@@ -128,6 +128,16 @@ void read_mouse(const char* value, Settings& s) {
                 problems, s);
 }
 
+void read_console(std::string_view text, Settings& s) {
+  if (text.empty() || equal_ignoring_case(text, "on")) return;
+  if (equal_ignoring_case(text, "off")) {
+    s.console = false;
+    return;
+  }
+  s.warnings.push_back("WIREKIT_CONSOLE=" + shown_safely(text) +
+                       " is not a console setting: give on or off; using on");
+}
+
 }  // namespace
 
 std::optional<double> parse_speed(std::string_view text) {
@@ -161,6 +171,7 @@ Settings read_settings(const Lookup& lookup) {
   s.record = value(lookup, "WIREKIT_RECORD");
   read_speed(value(lookup, "WIREKIT_SPEED"), s);
   read_colours(value(lookup, "WIREKIT_COLORS"), s);
+  read_console(value(lookup, "WIREKIT_CONSOLE"), s);
   read_keys(lookup_value(lookup, "WIREKIT_KEYS"), s);
   read_mouse(lookup_value(lookup, "WIREKIT_MOUSE"), s);
   s.display = value(lookup, "DISPLAY");

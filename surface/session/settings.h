@@ -25,6 +25,7 @@ struct Settings {
   std::optional<std::string> keys;  // WIREKIT_KEYS: a script in place of the keyboard
   std::optional<std::string> mouse;  // WIREKIT_MOUSE: a script in place of the mouse
   std::optional<ColourDepth> colours;  // WIREKIT_COLORS; none: guessed from the terminal
+  bool console = true;              // WIREKIT_CONSOLE: off leaves the standard streams alone
 
   // What the environment says about displays and terminals (empty when unset).
   std::string display, wayland_display, sdl_videodriver, term, colorterm;
