@@ -160,6 +160,12 @@ bool GifRecording::encode(const ChangedRect& r, int delay_cs) {
   const bool local = !holds_all(global, colours);
   const std::vector<Rgb>& table = local ? colours : global;
   ColorMapObject* map = local ? colour_map(colours) : nullptr;
+  // giflib 5.2 lets go of the last frame's own table without freeing it when this one has
+  // none: freed here, so that a run with a table of its own in some frames leaks nothing.
+  if (map == nullptr && gif->Image.ColorMap != nullptr) {
+    GifFreeMapObject(gif->Image.ColorMap);
+    gif->Image.ColorMap = nullptr;
+  }
   bool ok = EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, length, extension) == GIF_OK &&
             EGifPutImageDesc(gif, r.left, r.top, r.width, r.height, false, map) == GIF_OK;
   GifFreeMapObject(map);
