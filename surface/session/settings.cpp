@@ -78,6 +78,20 @@ void read_colours(std::string_view text, Settings& s) {
                          " is not a colour depth: give 24bit, 256 or 16; guessing from TERM");
 }
 
+void read_terminal_graphics(std::string_view text, Settings& s) {
+  if (text.empty()) return;
+  constexpr std::pair<const char*, TerminalGraphics> names[] = {
+      {"kitty", TerminalGraphics::kitty}, {"sixel", TerminalGraphics::sixel},
+      {"off", TerminalGraphics::off}};
+  for (const auto& [name, value] : names) {
+    if (!equal_ignoring_case(text, name)) continue;
+    s.terminal_graphics = value;
+    return;
+  }
+  s.warnings.push_back("WIREKIT_TERMINAL_GRAPHICS=" + shown_safely(text) +
+                       " is not kitty, sixel or off; asking the terminal");
+}
+
 // At most this many bad items of a script are named; the rest are counted in one line.
 constexpr std::size_t named_script_problems = 3;
 
@@ -179,6 +193,8 @@ Settings read_settings(const Lookup& lookup) {
   s.sdl_videodriver = value(lookup, "SDL_VIDEODRIVER");
   s.term = value(lookup, "TERM");
   s.colorterm = value(lookup, "COLORTERM");
+  s.tmux = value(lookup, "TMUX");
+  read_terminal_graphics(value(lookup, "WIREKIT_TERMINAL_GRAPHICS"), s);
   return s;
 }
 

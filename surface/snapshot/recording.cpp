@@ -160,12 +160,6 @@ bool GifRecording::encode(const ChangedRect& r, int delay_cs) {
   const bool local = !holds_all(global, colours);
   const std::vector<Rgb>& table = local ? colours : global;
   ColorMapObject* map = local ? colour_map(colours) : nullptr;
-  // giflib 5.2 lets go of the last frame's own table without freeing it when this one has
-  // none: freed here, so that a run with a table of its own in some frames leaks nothing.
-  if (map == nullptr && gif->Image.ColorMap != nullptr) {
-    GifFreeMapObject(gif->Image.ColorMap);
-    gif->Image.ColorMap = nullptr;
-  }
   bool ok = EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, length, extension) == GIF_OK &&
             EGifPutImageDesc(gif, r.left, r.top, r.width, r.height, false, map) == GIF_OK;
   GifFreeMapObject(map);
@@ -178,6 +172,10 @@ bool GifRecording::encode(const ChangedRect& r, int delay_cs) {
     ok = EGifPutLine(gif, row.data(), r.width) == GIF_OK;
   }
   if (!ok) fail(GifErrorString(gif->Error));
+  // giflib keeps its copy of a frame's own table until the next frame brings one, and drops it
+  // unfreed when the next brings none: freed here, once its frame is written.
+  GifFreeMapObject(gif->Image.ColorMap);
+  gif->Image.ColorMap = nullptr;
   return ok;
 }
 
