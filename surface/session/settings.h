@@ -54,9 +54,6 @@ std::optional<ColourDepth> parse_colours(std::string_view text);
 // (TERM unset or dumb).
 std::optional<ColourDepth> guess_colour_depth(std::string_view term, std::string_view colorterm);
 
-// Whether two names are the same but for the case of ASCII letters.
-bool equal_ignoring_case(std::string_view a, std::string_view b);
-
 // Outside input in a message, quoted and escaped (runtime/shown.h).
 using wirekit::shown_safely;
 

@@ -9,7 +9,6 @@
 #include <cstring>
 #include <system_error>
 
-#include "surface/model/screen.h"
 
 namespace wirekit::surface {
 
@@ -87,13 +86,6 @@ bool read_png(const std::filesystem::path& path, Image* image, std::string* erro
   image->height = static_cast<int>(png.height);
   image->rgb = std::move(rgb);
   return true;
-}
-
-Image capture(const Screen& screen) {
-  Image image{screen.shown_width(), screen.shown_height(),
-              std::vector<std::uint8_t>(screen.frame_bytes())};
-  screen.resolve(image.rgb, BlinkPhase::still());
-  return image;
 }
 
 namespace {
