@@ -171,13 +171,11 @@ bool GifRecording::encode(const ChangedRect& r, int delay_cs) {
     }
     ok = EGifPutLine(gif, row.data(), r.width) == GIF_OK;
   }
-  // giflib keeps its own copy of a frame's local table and does not always free it when the
-  // next frame has none: it is needed only while the frame is written.
-  if (gif->Image.ColorMap != nullptr) {
-    GifFreeMapObject(gif->Image.ColorMap);
-    gif->Image.ColorMap = nullptr;
-  }
   if (!ok) fail(GifErrorString(gif->Error));
+  // giflib keeps its copy of a frame's own table until the next frame brings one, and drops it
+  // unfreed when the next brings none: freed here, once its frame is written.
+  GifFreeMapObject(gif->Image.ColorMap);
+  gif->Image.ColorMap = nullptr;
   return ok;
 }
 
