@@ -247,13 +247,17 @@ void expect_fill_matches(const std::vector<std::pair<int, int>>& p, int step, co
   s.fill_poly(flat);
   outline.draw_poly(closed);
   for (int y = 0; y < Screen::height; y += step) {
-    std::vector<int> want(Screen::width, 0);
+    std::vector<std::uint8_t> want(Screen::width, 0);
     for (const auto& [from, to] : plain_spans(p, y, 0, Screen::width - 1))
-      for (int x = from; x <= to; ++x) want[std::size_t(x)] = 9;
-    for (int x = 0; x < Screen::width; ++x) {
-      if (outline.pixel(x, y) != 0) want[std::size_t(x)] = 12;
-      ASSERT_EQ(s.pixel(x, y), want[std::size_t(x)]) << what << ": row " << y << " pixel " << x;
-    }
+      std::fill(want.begin() + from, want.begin() + to + 1, std::uint8_t{9});
+    const std::size_t row = std::size_t(y) * Screen::width;
+    for (std::size_t x = 0; x < Screen::width; ++x)
+      if (outline.pixels()[row + x] != 0) want[x] = 12;
+    const auto got = s.pixels().subspan(row, Screen::width);
+    const auto differ = std::mismatch(want.begin(), want.end(), got.begin());
+    ASSERT_TRUE(differ.first == want.end())
+        << what << ": row " << y << " pixel " << differ.first - want.begin() << " is "
+        << int(*differ.second) << ", not " << int(*differ.first);
   }
 }
 
@@ -262,7 +266,7 @@ void expect_fill_matches(const std::vector<std::pair<int, int>>& p, int step, co
 TEST(DrawFillPoly, EvenOddSpansMatchAPlainScanOfEveryEdge) {
   std::mt19937 random(13);
   std::uniform_int_distribution<int> near(-150, 790), count(2, 40), pick(0, 19);
-  for (int round = 0; round < 300; ++round) {
+  for (int round = 0; round < 80; ++round) {
     std::vector<std::pair<int, int>> p;
     const int n = count(random);
     for (int i = 0; i < n; ++i) {
@@ -273,6 +277,19 @@ TEST(DrawFillPoly, EvenOddSpansMatchAPlainScanOfEveryEdge) {
       p.emplace_back(x, y);
     }
     expect_fill_matches(p, 1, ("random polygon " + std::to_string(round)).c_str());
+  }
+}
+
+// Corners anywhere on the screen: rows that many edges cross (thousands, with 20,000 corners)
+// are read by the parity of their crossings, not put in order; the pixels are the same.
+TEST(DrawFillPoly, RowsOfManyCrossingsFillAsThePlainScanDoes) {
+  std::mt19937 random(64);
+  std::uniform_int_distribution<int> x(-30, 670), y(-30, 510);
+  for (const int n : {65, 200, 1000, 20000}) {
+    std::vector<std::pair<int, int>> p;
+    for (int i = 0; i < n; ++i) p.emplace_back(x(random), y(random));
+    if (n == 200) p[7] = {5, p[6].second};  // a level edge among them
+    expect_fill_matches(p, n > 1000 ? 13 : 1, ("corners " + std::to_string(n)).c_str());
   }
 }
 

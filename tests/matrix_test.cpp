@@ -166,8 +166,14 @@ std::vector<float> awkward_floats(std::mt19937& random, std::size_t n) {
   return v;
 }
 
+// Bit for bit, signed zeros included; a NaN is any NaN, as which of two NaN operands an
+// operation passes on rests on the order the compiler gives the operands.
 bool same_bits(const float* a, const float* b, std::size_t n) {
-  return std::memcmp(a, b, n * sizeof(float)) == 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    if (std::isnan(a[i]) && std::isnan(b[i])) continue;
+    if (std::memcmp(&a[i], &b[i], sizeof(float)) != 0) return false;
+  }
+  return true;
 }
 
 // The products' fast path against the plain scalar one (the path of targets without SSE2),

@@ -95,6 +95,57 @@ void order_by_crossing(std::vector<PolyEdge>& a) {
   }
 }
 
+// A row's crossings in order, paired: each pair fills from the ceiling of the first to the
+// floor of the second; a pixel two pairs share (at a whole crossing both meet) is filled once.
+template <class Fill>
+std::size_t fill_pairs(const Box& clip, std::vector<PolyEdge>& active, const Fill& fill_row) {
+  order_by_crossing(active);
+  std::size_t filled = 0;
+  int done = clip.left - 1;  // the last pixel filled
+  for (std::size_t k = 0; k + 1 < active.size(); k += 2) {
+    const int from = std::max(active[k].ceil(), done + 1);
+    const int to = std::min(active[k + 1].floor(), clip.right);
+    if (from > to) continue;
+    fill_row(from, to);
+    filled += std::size_t(to - from + 1);
+    done = to;
+  }
+  return filled;
+}
+
+// The same pixels without putting the crossings in order, for rows that many edges cross: a
+// pixel is filled exactly when an odd number of crossings lie before it, or one lies on it.
+// Each crossing marks where it flips the parity (bit 0) or the pixel it lies on (bit 1); a
+// walk along the row then reads the runs.
+template <class Fill>
+std::size_t fill_by_parity(const Box& clip, const std::vector<PolyEdge>& active,
+                           std::vector<std::uint8_t>& marks, const Fill& fill_row) {
+  const int width = clip.right - clip.left + 1;
+  marks.assign(std::size_t(width) + 1, 0);
+  unsigned parity = 0;  // of the crossings before the clip
+  for (const PolyEdge& e : active) {
+    const int flip = e.floor() + 1;  // the first pixel after the crossing
+    if (flip <= clip.left)
+      parity ^= 1;
+    else if (flip <= clip.right)
+      marks[std::size_t(flip - clip.left)] ^= 1;
+    if (e.r == 0 && e.q >= clip.left && e.q <= clip.right) marks[std::size_t(e.q - clip.left)] |= 2;
+  }
+  std::size_t filled = 0;
+  int run = -1;  // where the run being read began
+  for (int i = 0; i <= width; ++i) {
+    parity ^= marks[std::size_t(i)] & 1u;
+    const bool in = i < width && (parity != 0 || (marks[std::size_t(i)] & 2u) != 0);
+    if (in && run < 0) run = i;
+    if (!in && run >= 0) {
+      fill_row(clip.left + run, clip.left + i - 1);
+      filled += std::size_t(i - run);
+      run = -1;
+    }
+  }
+  return filled;
+}
+
 }  // namespace
 
 Outcome Screen::set_fill_style(int pattern, int color) {
@@ -188,14 +239,16 @@ std::size_t Screen::bar3d(int left, int top, int right, int bottom, int depth, b
 
 // Even-odd fill of the rows the polygon crosses (each edge counted on the rows from its upper
 // end to just above its lower end), then the closed outline in the line style. The edges are
-// taken in order of their upper row; those crossing the current row are kept in order of their
-// crossing, so a row costs its crossings and its pixels, whatever the number of edges.
+// taken in order of their upper row; a row costs the edges that cross it and its pixels,
+// whatever the number of edges: a few crossings are put in order and paired, many are counted
+// along the row.
 std::size_t Screen::fill_poly(std::span<const int> points) {
   const std::size_t n = points.size() / 2;
   if (n < 2) return 0;
   const Box clip = clip_box();
   // Kept from call to call, so that a polygon costs no allocation (unless it is huge).
   static thread_local std::vector<PolyEdge> edges, active;
+  static thread_local std::vector<std::uint8_t> marks;
   edges.clear();
   active.clear();
   auto corner = [&](std::size_t i) {
@@ -215,6 +268,8 @@ std::size_t Screen::fill_poly(std::span<const int> points) {
   }
   std::sort(edges.begin(), edges.end(),
             [](const PolyEdge& a, const PolyEdge& b) { return a.top < b.top; });
+  // Past this many crossings a row is read by parity rather than put in order.
+  constexpr std::size_t many_crossings = 64;
   std::size_t next = 0, filled = 0;
   for (int y = edges.empty() ? clip.bottom + 1 : edges[0].top; y <= clip.bottom; ++y) {
     while (next < edges.size() && edges[next].top == y) active.push_back(edges[next++]);
@@ -223,14 +278,9 @@ std::size_t Screen::fill_poly(std::span<const int> points) {
       y = edges[next].top - 1;  // on to the next edge's first row
       continue;
     }
-    order_by_crossing(active);
-    for (std::size_t k = 0; k + 1 < active.size(); k += 2) {
-      const int from = std::max(active[k].ceil(), clip.left);
-      const int to = std::min(active[k + 1].floor(), clip.right);
-      if (from > to) continue;
-      fill_row(y, from, to);
-      filled += std::size_t(to - from + 1);
-    }
+    const auto row_fill = [this, y](int from, int to) { fill_row(y, from, to); };
+    filled += active.size() < many_crossings ? fill_pairs(clip, active, row_fill)
+                                             : fill_by_parity(clip, active, marks, row_fill);
     // On to the next row: the edges that end here leave, the others step down (in place, as
     // a copy just written and read back whole would wait for the write).
     std::size_t kept = 0;
@@ -245,6 +295,7 @@ std::size_t Screen::fill_poly(std::span<const int> points) {
   constexpr std::size_t kept_edges = 4096;
   if (edges.capacity() > kept_edges) std::vector<PolyEdge>().swap(edges);
   if (active.capacity() > kept_edges) std::vector<PolyEdge>().swap(active);
+  if (marks.capacity() > kept_edges) std::vector<std::uint8_t>().swap(marks);
   // The closed outline, each corner once.
   std::size_t outline = 0;
   for (std::size_t i = 0; i < n; ++i) {
