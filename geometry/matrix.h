@@ -60,7 +60,7 @@ class matrix {
   matrix& Project(float d);           // (x, y, z, w) -> (x, y, 0, w + z/d); d must not be 0
 
   matrix operator*(const matrix& m) const;  // this matrix applied first, then m
-  void operator=(const matrix& m) { std::memcpy(mat4x4, m.mat4x4, sizeof mat4x4); }
+  void operator=(const matrix& m);
   std::int16_t operator==(const matrix& m) const;  // exact, in row order
   std::int16_t operator!=(const matrix& m) const;
   float& operator()(std::int16_t row, std::int16_t col) { return mat4x4[row][col]; }
@@ -107,9 +107,10 @@ inline void product_scalar(const float (*a)[4], const float (*b)[4], float (*out
 // times one element of the left broadcast to all four lanes, added in the order k = 0 to 3.
 // Each lane does exactly the scalar operations of its column, so the results are the same bit
 // for bit.
+// (pshufd: one instruction that leaves its source as it is, where shufps would need a copy.)
 template <int k>
 __m128 lane(__m128 v) {
-  return _mm_shuffle_ps(v, v, _MM_SHUFFLE(k, k, k, k));
+  return _mm_castsi128_ps(_mm_shuffle_epi32(_mm_castps_si128(v), _MM_SHUFFLE(k, k, k, k)));
 }
 
 inline void times_sse2(const float* u, const float (*m)[4], float* out) {
@@ -118,7 +119,7 @@ inline void times_sse2(const float* u, const float (*m)[4], float* out) {
   r = _mm_add_ps(r, _mm_mul_ps(lane<1>(v), _mm_loadu_ps(m[1])));
   r = _mm_add_ps(r, _mm_mul_ps(lane<2>(v), _mm_loadu_ps(m[2])));
   r = _mm_add_ps(r, _mm_mul_ps(lane<3>(v), _mm_loadu_ps(m[3])));
-  _mm_storeu_ps(out, r);
+  std::memcpy(out, &r, sizeof r);
 }
 
 // Each row of the result starts from a zero vector, as each scalar sum starts from 0.
@@ -153,6 +154,21 @@ inline vector vector::operator*(const matrix& m) const {
 }
 
 inline matrix::matrix() : mat4x4{} {}
+
+// Row by row as the products store them, so that a product assigned at once is never copied
+// through memory.
+inline void matrix::operator=(const matrix& m) {
+#if WIREKIT_MATRIX_SSE2
+  const __m128 r0 = _mm_loadu_ps(m.mat4x4[0]), r1 = _mm_loadu_ps(m.mat4x4[1]),
+               r2 = _mm_loadu_ps(m.mat4x4[2]), r3 = _mm_loadu_ps(m.mat4x4[3]);
+  _mm_storeu_ps(mat4x4[0], r0);
+  _mm_storeu_ps(mat4x4[1], r1);
+  _mm_storeu_ps(mat4x4[2], r2);
+  _mm_storeu_ps(mat4x4[3], r3);
+#else
+  std::memcpy(mat4x4, m.mat4x4, sizeof mat4x4);
+#endif
+}
 
 inline matrix matrix::operator*(const matrix& m) const {
   matrix x{Unfilled{}};
