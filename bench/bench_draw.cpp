@@ -22,6 +22,7 @@ namespace {
 
 using bench::Canvas;
 using bench::H;
+using bench::plain_line;
 using bench::W;
 
 // The C library's memset, whatever the compiler makes of a call whose size it can bound (it
@@ -174,27 +175,6 @@ constexpr int star[] = {320, 10, 380, 180, 620, 180, 420, 290, 500, 470,
                         320, 360, 140, 470, 220, 290, 20, 180, 260, 180};
 constexpr int star_points = 10;
 
-// The outline: each edge by the classic Bresenham walk, each pixel tested against the screen.
-void plain_line(std::uint8_t* px, int x0, int y0, int x1, int y1, std::uint8_t colour) {
-  const int dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0);
-  const int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
-  int err = dx + dy;
-  for (;;) {
-    if (unsigned(x0) < unsigned(W) && unsigned(y0) < unsigned(H))
-      px[std::size_t(y0) * W + std::size_t(x0)] = colour;
-    if (x0 == x1 && y0 == y1) break;
-    const int e2 = 2 * err;
-    if (e2 >= dy) {
-      err += dy;
-      x0 += sx;
-    }
-    if (e2 <= dx) {
-      err += dx;
-      y0 += sy;
-    }
-  }
-}
-
 // An edge on its way down the rows: the crossing x = q + r / dy exactly, stepped row by row.
 struct alignas(32) PlainEdge {
   int top, bottom;  // the rows it crosses: top to bottom - 1
@@ -206,7 +186,8 @@ struct alignas(32) PlainEdge {
 };
 
 // Even-odd fill from an edge table sorted by top row, an active list kept in order of crossing
-// by insertion, each span ceil(x_left) to floor(x_right) by memset; then the outline.
+// by insertion, each span ceil(x_left) to floor(x_right) by memset; then the outline, each
+// edge by the Bresenham walk.
 [[gnu::noipa]] void plain_fillpoly(std::uint8_t* px, const int* pts, int n, std::uint8_t fill,
                     std::uint8_t outline) {
   PlainEdge table[16];

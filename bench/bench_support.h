@@ -1,5 +1,6 @@
 // Shared by the benchmarks of the global drawing calls: a headless session, the screen read
-// back through getpixel, and the check that a reference kernel draws the same pixels as ours.
+// back through getpixel, the check that a reference kernel draws the same pixels as ours, and
+// the references' line walk.
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -17,6 +18,28 @@ constexpr int W = 640, H = 480;
 using Canvas = std::vector<std::uint8_t>;
 
 inline Canvas blank_canvas() { return Canvas(std::size_t{W} * H, 0); }
+
+// The classic Bresenham walk from (x0, y0) to (x1, y1), both ends included, each pixel tested
+// against the screen: what the references draw their lines and strokes with.
+inline void plain_line(std::uint8_t* px, int x0, int y0, int x1, int y1, std::uint8_t colour) {
+  const int dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0);
+  const int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
+  int err = dx + dy;
+  for (;;) {
+    if (unsigned(x0) < unsigned(W) && unsigned(y0) < unsigned(H))
+      px[std::size_t(y0) * W + std::size_t(x0)] = colour;
+    if (x0 == x1 && y0 == y1) break;
+    const int e2 = 2 * err;
+    if (e2 >= dy) {
+      err += dy;
+      x0 += sx;
+    }
+    if (e2 <= dx) {
+      err += dx;
+      y0 += sy;
+    }
+  }
+}
 
 // Opens graphics in a headless session (so at full speed); skips the benchmark if it cannot.
 inline bool open_headless(benchmark::State& state) {

@@ -124,25 +124,7 @@ std::vector<Stroke> strokes(int size) {
 
 // Each stroke by the classic Bresenham walk, each pixel tested against the screen.
 [[gnu::noipa]] void plain_strokes(std::uint8_t* px, const std::vector<Stroke>& v, std::uint8_t colour) {
-  for (auto [x0, y0, x1, y1] : v) {
-    const int dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0);
-    const int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
-    int err = dx + dy;
-    for (;;) {
-      if (unsigned(x0) < unsigned(W) && unsigned(y0) < unsigned(H))
-        px[std::size_t(y0) * W + std::size_t(x0)] = colour;
-      if (x0 == x1 && y0 == y1) break;
-      const int e2 = 2 * err;
-      if (e2 >= dy) {
-        err += dy;
-        x0 += sx;
-      }
-      if (e2 <= dx) {
-        err += dx;
-        y0 += sy;
-      }
-    }
-  }
+  for (const auto& [x0, y0, x1, y1] : v) bench::plain_line(px, x0, y0, x1, y1, colour);
 }
 
 void BM_OutTextXYTriplex80(benchmark::State& state) { outtextxy_line(state, TRIPLEX_FONT, 4); }
