@@ -185,7 +185,8 @@ class Terminal final : public Backend {
 
   ~Terminal() override { close(); }
 
-  void present(const Screen& screen) override {
+  // The terminal draws no mouse cursor.
+  void present(const Screen& screen, const MouseDriver&) override {
     last_ = &screen;
     out_.clear();
     if (resized) frame_.invalidate();  // resized, or the terminal was away: send it all
@@ -194,14 +195,14 @@ class Terminal final : public Backend {
     write_all(out_fd(), out_.data(), out_.size());
   }
 
-  void pump(KeyQueue& keys, int timeout_ms) override {
+  void pump(Input input, int timeout_ms) override {
     if (ended_) {
-      keys.end();
+      input.keys.end();
       return;
     }
-    switch (input_.read(keys, timeout_ms)) {
+    switch (input_.read(input.keys, timeout_ms)) {
       case KeyReader::Result::interrupted:
-        if (resized && last_ != nullptr) present(*last_);
+        if (resized && last_ != nullptr) present(*last_, input.mouse);
         break;
       case KeyReader::Result::ended:
         ended_ = true;
@@ -226,6 +227,8 @@ class Terminal final : public Backend {
 };
 
 }  // namespace
+
+const bool terminal_built = true;
 
 // TERM unset or dumb: a terminal that cannot move its cursor or show colour.
 bool terminal_available(const Settings& settings) {
