@@ -13,6 +13,8 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "surface/devices/program_streams.h"
+
 // The runtime's own calls, under names of ours.
 extern "C" __wasi_errno_t wirekit_runtime_fd_write(__wasi_fd_t fd, const __wasi_ciovec_t* iovs,
                                                    size_t count, __wasi_size_t* written)
@@ -31,14 +33,6 @@ StreamConsole* console = nullptr;
 bool inside = false;
 
 bool copied(int stream) { return stream == 1 ? copy_out : copy_err; }
-
-void flush_program_streams() {
-  std::cout.flush();
-  std::cerr.flush();
-  std::clog.flush();
-  std::fflush(stdout);
-  std::fflush(stderr);
-}
 
 void at_exit() {
   if (!active) return;
