@@ -100,7 +100,9 @@ const wirekit = (() => {
 
   function palette(rgb) {
     const colours = [];
-    for (let i = 0; i + 2 < rgb.length; i += 3) colours.push(rgb[i] << 16 | rgb[i + 1] << 8 | rgb[i + 2]);
+    for (let i = 0; i + 2 < rgb.length; i += 3) {
+      colours.push(rgb[i] << 16 | rgb[i + 1] << 8 | rgb[i + 2]);
+    }
     return colours;
   }
 

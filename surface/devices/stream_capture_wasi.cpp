@@ -65,7 +65,8 @@ __wasi_errno_t read_caught(const __wasi_iovec_t* iovs, size_t count, __wasi_size
   for (size_t i = 0; i < count; ++i) {
     if (iovs[i].buf_len == 0) continue;
     inside = true;
-    const std::size_t n = console->read_input(reinterpret_cast<char*>(iovs[i].buf), iovs[i].buf_len);
+    const std::size_t n =
+        console->read_input(reinterpret_cast<char*>(iovs[i].buf), iovs[i].buf_len);
     inside = false;
     *got = static_cast<__wasi_size_t>(n);
     break;

@@ -26,14 +26,17 @@ function topLeft(rgba, width, height) {
 describe("console output", () => {
   // What the probe is asked to do, the key that ends it (none: it ends by itself), what the
   // page's output shows (standard output and standard error as written) and the golden.
+  const graphicsOutput = "printf 42\nputs\nc\ncout 7\nwrite\nstderr\ncerr\ntab\tbs\b!\n";
+  const egaLines = Array.from({ length: 27 }, (_, i) => `line ${i + 1}\n`).join("");
   const runs = [
-    ["graphics", "q", "printf 42\nputs\nc\ncout 7\nwrite\nstderr\ncerr\ntab\tbs\b!\n", "streams-graphics"],
-    ["ega", "q", `${Array.from({ length: 27 }, (_, i) => `line ${i + 1}\n`).join("")}last\n`, "streams-ega"],
+    ["graphics", "q", graphicsOutput, "streams-graphics"],
+    ["ega", "q", `${egaLines}last\n`, "streams-ega"],
     ["text", null, "printf 1\ncout 2\nwrite 3\nno newline\n", "streams-text"],
   ];
   for (const [run, key, output, name] of runs) {
     test(`${run}: the text is drawn as natively and still reaches the page's output`, async () => {
-      const { page, problems } = await openProgram(session, "streams_probe", `run=${run}&snapshot=1`);
+      const { page, problems } = await openProgram(session, "streams_probe",
+                                                   `run=${run}&snapshot=1`);
       if (key !== null) {
         assert.equal(await stateReached(page, "waiting", "ended", "failed"), "waiting");
         await page.focus("#screen");
@@ -53,13 +56,13 @@ describe("console output", () => {
   }
 
   test("console=off leaves the streams to the page's output alone", async () => {
-    const { page } = await openProgram(session, "streams_probe", "run=graphics&snapshot=1&console=off");
+    const { page } = await openProgram(session, "streams_probe",
+                                       "run=graphics&snapshot=1&console=off");
     await stateReached(page, "waiting");
     await page.focus("#screen");
     await page.keyboard.press("q");
     assert.equal(await stateReached(page, "ended", "failed"), "ended");
-    assert.equal((await pageStatus(page)).output,
-                 "printf 42\nputs\nc\ncout 7\nwrite\nstderr\ncerr\ntab\tbs\b!\n");
+    assert.equal((await pageStatus(page)).output, graphicsOutput);
     // The first four text rows are empty: only the box is drawn.
     const shot = await canvasPixels(page, "#frame-0001");
     const lit = topLeft(shot, 640, 64).findIndex((v, i) => i % 4 !== 3 && v !== 0);
