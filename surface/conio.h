@@ -3,6 +3,7 @@
 #ifndef WIREKIT_SURFACE_CONIO_H
 #define WIREKIT_SURFACE_CONIO_H
 
+#include "era_main.h"
 #include "random.h"
 
 #ifdef __cplusplus

@@ -10,6 +10,7 @@
 #ifndef WIREKIT_SURFACE_RANDOM_H
 #define WIREKIT_SURFACE_RANDOM_H
 
+#include "era_main.h"
 #include <stdlib.h>
 
 #ifdef __cplusplus
