@@ -1,6 +1,7 @@
 /* Ends the program with exit from deep inside a recursion, with output still buffered: the
    status (7), the atexit function and every line written must come through, whatever
-   standard output is (a pipe holds it fully buffered). */
+   standard output is (a pipe holds it fully buffered). About 25 MB deep: three times the
+   usual stack, and within what AddressSanitizer cleans up after a call that does not return. */
 #include <dos.h>
 
 #include <stdio.h>
@@ -21,5 +22,5 @@ static int down(int depth) {
 int main(void) {
   atexit(at_end);
   printf("going down\n");
-  return down(200000);
+  return down(50000);
 }
