@@ -76,7 +76,7 @@ int wirekit_main_status(Call call, std::false_type /* returns a value */) {
    take the type, or its absence); then come the program's main as a template, its entry and
    the entry's enrolment, and last the head of the program's definition. */
 #define WIREKIT_MAIN_DEFINE(n, c, ...)                                                          \
-  static __attribute__((unused)) wirekit_main_declared_##c(WIREKIT_MAIN_PARAMETERS_##n) {      \
+  static __attribute__((unused)) wirekit_return_type_of_main_##c(WIREKIT_MAIN_PARAMETERS_##n) {      \
     __builtin_unreachable();                                                                    \
   }                                                                                             \
   template <class> auto wirekit_main_##n(WIREKIT_MAIN_PARAMETERS_##n);                          \
@@ -103,11 +103,12 @@ int wirekit_main_status(Call call, std::false_type /* returns a value */) {
 #define WIREKIT_MAIN_STRING(x) WIREKIT_MAIN_STRING_(x)
 #define WIREKIT_MAIN_STRING_(x) #x
 
-/* The program's return type goes to a declaration of its main under the symbol of its own;
+/* The program's return type goes to a declaration of its main under the symbol of its own
+   (the attribute, which changes nothing, keeps `main()` a warning of implicit int alone);
    the entry calls it with the arguments it takes and gives its value, or 0 for a void main;
    last comes the head of the program's definition, with its own parameter list. */
 #define WIREKIT_MAIN_DEFINE(n, c, ...)                                                          \
-  main(WIREKIT_MAIN_PARAMETERS_##n)                                                             \
+  __attribute__((unused)) main(WIREKIT_MAIN_PARAMETERS_##n)                                     \
       __asm__(WIREKIT_MAIN_STRING(__USER_LABEL_PREFIX__) "wirekit_program_main");               \
   typedef __typeof__(main(WIREKIT_MAIN_PLACEHOLDERS_##n)) wirekit_main_returns_##c;             \
   static int wirekit_main_entry_##c(int wirekit_argc, char** wirekit_argv,                      \
