@@ -13,7 +13,8 @@
    `main` becomes a function-like macro, so that the parameter list the program wrote is seen
    and the call of its main always has the right type:
    - C: the program's function keeps the name main for the compiler (so falling off its end
-     returns 0, and `void main` and `main()` mean what they did) and is given another symbol
+     returns 0 from C99 on, an unspecified status in C89 as ever, and `void main` and `main()`
+     mean what they did) and is given another symbol
      with an asm label; each translation unit that declares it adds a small entry that calls it
      as declared and reports itself before main. Every form of the era works: `void main()`,
      `main()`, `int main(void)`, `int main(int argc, char *argv[])`, with `char **envp`,
@@ -44,6 +45,10 @@ void wirekit_enroll_main(wirekit_main_entry entry);
 #endif
 
 #if defined(WIREKIT_DEEP_STACK) && !defined(__EMSCRIPTEN__) && !defined(main)
+
+/* Variadic macros came with C99; a program of the era built as C89 takes them from us. */
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wvariadic-macros"
 
 /* How many parameters the program's main has: 0 (for `()` and `(void)`), 2 or 3. */
 #define WIREKIT_MAIN_ARITY(...) WIREKIT_MAIN_ARITY_(__VA_ARGS__, 3, 2, 0, 0)
@@ -129,6 +134,8 @@ int wirekit_main_status(Call call, std::false_type /* returns a value */) {
 
 #define WIREKIT_MAIN_(n, c, ...) WIREKIT_MAIN_DEFINE(n, c, __VA_ARGS__)
 #define main(...) WIREKIT_MAIN_(WIREKIT_MAIN_ARITY(__VA_ARGS__), __COUNTER__, __VA_ARGS__)
+
+#pragma GCC diagnostic pop
 
 #endif
 
