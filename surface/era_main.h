@@ -81,7 +81,8 @@ int wirekit_main_status(Call call, std::false_type /* returns a value */) {
    take the type, or its absence); then come the program's main as a template, its entry and
    the entry's enrolment, and last the head of the program's definition. */
 #define WIREKIT_MAIN_DEFINE(n, c, ...)                                                          \
-  static __attribute__((unused)) wirekit_return_type_of_main_##c(WIREKIT_MAIN_PARAMETERS_##n) {      \
+  static __attribute__((unused))                                                                \
+  wirekit_return_type_of_main_##c(WIREKIT_MAIN_PARAMETERS_##n) {                                \
     __builtin_unreachable();                                                                    \
   }                                                                                             \
   template <class> auto wirekit_main_##n(WIREKIT_MAIN_PARAMETERS_##n);                          \

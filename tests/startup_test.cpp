@@ -43,7 +43,7 @@ TEST(DeepStackMain, EveryFormOfMainRunsDeepWithItsArgumentsEnvironmentAndStatus)
       {"main_form_c_3", "form 3" + none, 0},   // int main(void), falling off its end
       {"main_form_c_4", "form 4" + args, 43},  // int main(int argc, char *argv[])
       {"main_form_c_5", "form 5 argc 3 last two setting seen\n", 43},  // with envp
-      {"main_form_c_6", "form 6" + args, 43},  // an old-style definition
+      {"main_form_c_6", "form 6" + args, 43},                          // an old-style definition
       {"main_form_cpp_1", "form 1" + none, 0},
       {"main_form_cpp_3", "form 3" + none, 0},
       {"main_form_cpp_4", "form 4" + args, 43},
@@ -53,8 +53,8 @@ TEST(DeepStackMain, EveryFormOfMainRunsDeepWithItsArgumentsEnvironmentAndStatus)
   forms.push_back({"main_form_cpp_2", "form 2" + none, 42});
 #endif
   for (const auto& form : forms) {
-    const auto r = run_script(plainly, form.program, {{"MAIN_FORM_SETTING", "seen"}},
-                              {"one", "two"});
+    const auto r =
+        run_script(plainly, form.program, {{"MAIN_FORM_SETTING", "seen"}}, {"one", "two"});
     EXPECT_EQ(r.status, form.status) << form.program << ": " << r.err;
     EXPECT_EQ(r.out, form.out) << form.program;
   }
@@ -71,10 +71,10 @@ std::vector<std::string> lines_sorted(const std::string& text) {
 TEST(DeepStackMain, TheProgramsStartUpCodeRunsOnceWithItsInputAndOutput) {
   for (const std::string program : {"startup_once_c", "startup_once_cpp"}) {
     const auto dir = wirekit::test::fresh_dir(program);
-    const auto r = run_script(plainly, program,
-                              {{"WIREKIT_SURFACE", "headless"},
-                               {"STARTUP_LOG", (dir / "log").string()}},
-                              {}, "hello, world\n");
+    const auto r =
+        run_script(plainly, program,
+                   {{"WIREKIT_SURFACE", "headless"}, {"STARTUP_LOG", (dir / "log").string()}}, {},
+                   "hello, world\n");
     EXPECT_EQ(r.status, 0) << program << ": " << r.err;
     EXPECT_EQ(r.out, "before main, main read 13 bytes\n") << program;
     EXPECT_EQ(lines_sorted(wirekit::test::read_text(dir / "log")),
@@ -89,10 +89,14 @@ TEST(DeepStackMain, ExitFromDeepInsideRunsAtexitAndFlushesIntoAPipe) {
   EXPECT_EQ(r.err, "status 7\n");
 }
 
+// Headless, the console's standard streams are caught, with a thread of theirs.
 TEST(DeepStackMain, ASignalToTheProcessReachesTheThreadOfMain) {
-  const auto r = run_script("exec timeout 10 \"$0\"", "signal_wait");
-  EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.out, "woken\n");
+  for (const std::string surface : {"", "headless"}) {
+    const auto r =
+        run_script("exec timeout 10 \"$0\"", "signal_wait", {{"WIREKIT_SURFACE", surface}});
+    EXPECT_EQ(r.status, 0) << surface << ": " << r.err;
+    EXPECT_EQ(r.out, "woken\n") << surface;
+  }
 }
 
 TEST(DeepStackMain, WithLittleAddressSpaceMainStillRuns) {

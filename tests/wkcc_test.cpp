@@ -31,7 +31,9 @@ TEST(WkccArguments, RunSplitsTheCompilersArgumentsFromTheProgramsAfterTheSources
   const Case cases[] = {
       {{"--run", "game.c", "x", "-v"}, {"game.c"}, {"x", "-v"}, "game"},
       {{"--run", "-O2", "-DX=1", "src/a.cpp", "b.c", "--", "-v"},
-       {"-O2", "-DX=1", "src/a.cpp", "b.c"}, {"-v"}, "a"},
+       {"-O2", "-DX=1", "src/a.cpp", "b.c"},
+       {"-v"},
+       "a"},
       {{"--run", "dir.v2/prog.c", "--", "--"}, {"dir.v2/prog.c"}, {"--"}, "prog"},
       {{"--run", "one.c", "two.c"}, {"one.c", "two.c"}, {}, "one"},
   };
@@ -46,8 +48,9 @@ TEST(WkccArguments, RunSplitsTheCompilersArgumentsFromTheProgramsAfterTheSources
 }
 
 TEST(WkccArguments, RefusesWhatItCannotDoAndKnowsItsOwnOptions) {
-  for (const Args& args : {Args{}, Args{"--run"}, Args{"--run", "-O2"}, Args{"--run", "-o", "x", "a.c"},
-                           Args{"--run", "-oprog", "a.c"}, Args{"--run", "-c", "a.c"}})
+  for (const Args& args :
+       {Args{}, Args{"--run"}, Args{"--run", "-O2"}, Args{"--run", "-o", "x", "a.c"},
+        Args{"--run", "-oprog", "a.c"}, Args{"--run", "-c", "a.c"}})
     EXPECT_NE(wkcc::parse(args).error, "") << (args.empty() ? "(none)" : args.back());
   EXPECT_EQ(wkcc::parse({"--help"}).mode, wkcc::Mode::help);
   EXPECT_EQ(wkcc::parse({"--version"}).mode, wkcc::Mode::version);
@@ -152,8 +155,8 @@ TEST(WkccBuilds, TheTourInCUnchangedDrawingItsGoldenScreen) {
                                                         {"WIREKIT_KEYS", "x"},
                                                         {"WIREKIT_SNAPSHOT", snapshots.string()}});
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_TRUE(wirekit::test::matches_golden(wirekit::test::load(snapshots / "frame-0002.png"),
-                                            "tour"));
+  EXPECT_TRUE(
+      wirekit::test::matches_golden(wirekit::test::load(snapshots / "frame-0002.png"), "tour"));
 }
 
 TEST(WkccBuilds, CxxProgramsOfTheEraWithVoidMainAndImplicitInt) {
@@ -188,8 +191,8 @@ TEST(WkccBuilds, ImplicitIntAndDeclarationsAsWarningsButNeverATruncatedPointer) 
   EXPECT_NE(built.err.find("implicit"), std::string::npos) << built.err;
   EXPECT_EQ(wirekit::test::run(wkcc.path("lenient"), {}).status, 42);
   // An int made into a pointer loses half of it on a 64-bit machine: refused.
-  const auto truncating = wkcc.write("truncating.c",
-                                     "int main(void) { long n = 5; char *p = n; return p != 0; }\n");
+  const auto truncating =
+      wkcc.write("truncating.c", "int main(void) { long n = 5; char *p = n; return p != 0; }\n");
   const auto refused = wkcc({truncating, "-o", wkcc.path("truncating")});
   EXPECT_NE(refused.status, 0);
   EXPECT_NE(refused.err.find("int-conversion"), std::string::npos) << refused.err;
@@ -215,9 +218,9 @@ TEST(WkccRun, EndsAsTheProgramEndedByASignalToo) {
   const auto source = wkcc.write("killed.c",
                                  "#include <signal.h>\n"
                                  "int main(void) { raise(SIGTERM); return 0; }\n");
-  const auto r = wirekit::test::run(
-      "/bin/sh", {{"TMPDIR", wkcc.dir.string()}}, "",
-      Args{"-c", "\"$0\" --run \"$1\"; echo \"status $?\"", WKCC_PATH, source});
+  const auto r =
+      wirekit::test::run("/bin/sh", {{"TMPDIR", wkcc.dir.string()}}, "",
+                         Args{"-c", "\"$0\" --run \"$1\"; echo \"status $?\"", WKCC_PATH, source});
   EXPECT_EQ(r.out, "status 143\n") << r.err;  // 128 + SIGTERM: the shell saw the signal
   EXPECT_TRUE(wkcc.holds_only({"killed.c"}));
 }

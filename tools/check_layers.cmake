@@ -12,7 +12,9 @@
 #   snapshot/    snapshot/, model/
 #   devices/     devices/, model/
 #   model/       model/ alone; no OS header
-#   startup/     the era's header that renames main (startup/ holds the real main)
+#   startup/     the real main of programs of the era and their console streams' start: the
+#                era's header that renames main, and the session's start of the console
+#                streams (they run before main and around it)
 # The geometry library draws through graphics.h alone.
 cmake_minimum_required(VERSION 3.25)
 if(NOT ROOT)
@@ -37,7 +39,7 @@ set(allowed_snapshot surface/snapshot/ surface/model/)
 set(allowed_devices surface/devices/ surface/model/)
 set(allowed_model surface/model/)
 set(allowed_geometry geometry/ surface/graphics.h surface/graphics_errors.h)
-set(allowed_startup surface/era_main.h)
+set(allowed_startup surface/era_main.h surface/session/console_streams.h)
 
 set(failures "")
 

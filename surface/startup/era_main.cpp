@@ -1,13 +1,13 @@
 // The real main of a program of the era: it runs the program's own main (renamed by the era's
 // headers, and enrolled before main) on a thread with a deep stack, and ends with its status.
+#include "surface/era_main.h"
+
 #include <pthread.h>
 #include <signal.h>
 
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
-
-#include "surface/era_main.h"
 
 namespace {
 
@@ -18,6 +18,11 @@ constexpr std::size_t deep_stack = std::size_t{512} << 20;
 constexpr std::size_t usual_stack = std::size_t{8} << 20;
 
 wirekit_main_entry enrolled = nullptr;
+
+// The console's standard streams are caught before main by console_streams.cpp, in the same
+// library: naming it here brings it into every program that this main is linked into.
+extern "C" void wirekit_console_streams_linked();
+[[gnu::used]] void (*const console_streams)() = wirekit_console_streams_linked;
 
 struct Start {
   int argc;

@@ -16,8 +16,8 @@ bool ends_with(std::string_view s, std::string_view tail) {
 
 // Arguments that stop the compiler before the link: no libraries then.
 bool stops_before_link(const std::string& argument) {
-  static constexpr std::array<std::string_view, 6> stops = {"-c", "-S", "-E", "-M", "-MM",
-                                                            "-fsyntax-only"};
+  static constexpr std::array<std::string_view, 6> stops = {"-c", "-S",  "-E",
+                                                            "-M", "-MM", "-fsyntax-only"};
   return std::find(stops.begin(), stops.end(), argument) != stops.end();
 }
 
@@ -57,9 +57,12 @@ void parse_run(const std::vector<std::string>& arguments, Request& request) {
                                    arguments.end());
   if (request.program_name.empty()) {
     request.error = "--run needs a source file to build";
-  } else if (std::any_of(request.compiler_arguments.begin(), request.compiler_arguments.end(),
-                         [](const std::string& a) { return names_output(a) || stops_before_link(a); })) {
-    request.error = "--run builds the program into a folder of its own and runs it: leave out -o, -c, -S and -E";
+  } else if (std::any_of(
+                 request.compiler_arguments.begin(), request.compiler_arguments.end(),
+                 [](const std::string& a) { return names_output(a) || stops_before_link(a); })) {
+    request.error =
+        "--run builds the program into a folder of its own and runs it: leave out -o, -c, -S and "
+        "-E";
   }
 }
 
@@ -122,15 +125,18 @@ std::vector<std::string> compiler_command(const Toolchain& toolchain, const Requ
 }
 
 std::string shell_quoted(const std::string& argument) {
-  const bool plain = !argument.empty() &&
-                     std::all_of(argument.begin(), argument.end(), [](unsigned char ch) {
-                       return std::isalnum(ch) || std::string_view("-_./=+,:@%").find(static_cast<char>(ch)) != std::string_view::npos;
-                     });
+  const bool plain =
+      !argument.empty() && std::all_of(argument.begin(), argument.end(), [](unsigned char ch) {
+        return std::isalnum(ch) ||
+               std::string_view("-_./=+,:@%").find(static_cast<char>(ch)) != std::string_view::npos;
+      });
   if (plain) return argument;
   std::string quoted = "'";
   for (char ch : argument) {
-    if (ch == '\'') quoted += "'\\''";
-    else quoted += ch;
+    if (ch == '\'')
+      quoted += "'\\''";
+    else
+      quoted += ch;
   }
   return quoted + "'";
 }

@@ -50,7 +50,8 @@ wkcc::Toolchain toolchain() {
   const fs::path self = fs::read_symlink("/proc/self/exe", ec);
   const fs::path installed_include = self.parent_path() / wkcc_config::installed_include;
   if (!ec && fs::exists(installed_include / "graphics.h", ec)) {
-    const fs::path libdir = fs::weakly_canonical(self.parent_path() / wkcc_config::installed_libdir, ec);
+    const fs::path libdir =
+        fs::weakly_canonical(self.parent_path() / wkcc_config::installed_libdir, ec);
     t.era_include = fs::weakly_canonical(installed_include, ec).string();
     t.libraries.push_back("-L" + libdir.string());
     if (wkcc_config::shared) t.libraries.push_back("-Wl,-rpath," + libdir.string());
@@ -83,8 +84,10 @@ volatile sig_atomic_t pending = 0;  // a signal that came while nothing ran
 // SIGTERM and SIGHUP sent to wkcc go on to what it is waiting for, and wkcc then ends as that
 // did; Ctrl-C and Ctrl-\ reach it themselves, from the terminal, so wkcc ignores them and waits.
 void pass_on(int sig) {
-  if (child > 0) kill(static_cast<pid_t>(child), sig);
-  else pending = sig;
+  if (child > 0)
+    kill(static_cast<pid_t>(child), sig);
+  else
+    pending = sig;
 }
 
 void set_handlers(void (*handler)(int), void (*keyboard)(int)) {
@@ -135,8 +138,8 @@ int run_and_wait(std::vector<std::string> command) {
   const char* tmp = std::getenv("TMPDIR");
   std::string folder = std::string(tmp && *tmp ? tmp : "/tmp") + "/wkcc-XXXXXX";
   if (mkdtemp(folder.data()) == nullptr) {
-    std::fprintf(stderr, "wkcc: cannot make a folder in %s: %s\n",
-                 tmp && *tmp ? tmp : "/tmp", std::strerror(errno));
+    std::fprintf(stderr, "wkcc: cannot make a folder in %s: %s\n", tmp && *tmp ? tmp : "/tmp",
+                 std::strerror(errno));
     std::exit(1);
   }
   set_handlers(pass_on, SIG_IGN);
