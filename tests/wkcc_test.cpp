@@ -3,6 +3,7 @@
 // in C and C++ built unchanged in one command, the leniency they get and what stays refused,
 // and --run passing on arguments and how the program ended, leaving nothing behind.
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -223,6 +224,21 @@ TEST(WkccRun, EndsAsTheProgramEndedByASignalToo) {
                          Args{"-c", "\"$0\" --run \"$1\"; echo \"status $?\"", WKCC_PATH, source});
   EXPECT_EQ(r.out, "status 143\n") << r.err;  // 128 + SIGTERM: the shell saw the signal
   EXPECT_TRUE(wkcc.holds_only({"killed.c"}));
+}
+
+// SIGTERM sent to wkcc while the program runs ends the program, and wkcc after it, cleaning up.
+TEST(WkccRun, PassesATerminationOnToTheProgram) {
+  const Wkcc wkcc("wkcc-term");
+  const auto source = wkcc.write("waits.c",
+                                 "#include <stdio.h>\n#include <unistd.h>\n"
+                                 "int main(void) { puts(\"up\"); fflush(stdout); sleep(60); }\n");
+  const auto script = wkcc.write("run.sh", "exec '" WKCC_PATH "' --run '" + source + "'\n");
+  wirekit::test::Child child("/bin/sh", {{"TMPDIR", wkcc.dir.string()}}, script);
+  ASSERT_TRUE(wirekit::test::wait_until(60, [&] { return child.output() == "up\n"; }));
+  kill(child.pid(), SIGTERM);
+  const auto r = child.finish(10);
+  EXPECT_EQ(r.status, -1) << r.err;  // ended by the signal, not by an exit
+  EXPECT_TRUE(wkcc.holds_only({"waits.c", "run.sh"}));
 }
 
 TEST(WkccRun, RefusesAnOutputOfItsOwn) {
