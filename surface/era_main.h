@@ -61,9 +61,9 @@ void wirekit_enroll_main(wirekit_main_entry entry);
 #define WIREKIT_MAIN_ARGUMENTS_3 wirekit_argc, wirekit_argv, wirekit_envp
 
 #ifdef __cplusplus
+extern "C++" {  /* even where the program includes the era's headers inside extern "C" */
 #include <type_traits>
 
-extern "C++" {
 /* The status of the program's main: its value, or 0 when it returns nothing. */
 template <class Call>
 int wirekit_main_status(Call call, std::true_type /* returns nothing */) {

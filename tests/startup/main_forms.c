@@ -2,8 +2,15 @@
    (main_forms.cpp): each recurses far deeper than an 8 MB stack allows, then says which form
    it is, what arguments and environment it was given, and ends with a status of its form.
    Forms 1 and 3 return nothing or fall off their end (status 0), form 2 returns 42, forms 4
-   to 6 return 40 + argc; form 6 is an old-style definition, in C alone. */
+   to 6 return 40 + argc; form 6 is an old-style definition, in C alone. Built as C++ with
+   HEADERS_IN_EXTERN_C, it includes the era's headers inside extern "C". */
+#ifdef HEADERS_IN_EXTERN_C /* as C++ programs of the era often included C headers */
+extern "C" {
 #include <graphics.h>
+}
+#else
+#include <graphics.h>
+#endif
 
 #include <stdio.h>
 #include <string.h>
