@@ -18,8 +18,11 @@
 #include "runtime/check.h"
 #include "surface/session/backend.h"
 #include "surface/devices/key_reader.h"
+#include "surface/devices/mouse.h"
 #include "surface/devices/stream_capture.h"
 #include "surface/backends/terminal/terminal_frame.h"
+#include "surface/backends/terminal/terminal_pictures.h"
+#include "surface/snapshot/snapshot.h"
 #include "surface/backends/terminal/terminal_text.h"
 
 namespace wirekit::surface {
@@ -39,6 +42,9 @@ int real_stderr = -1;                    // the terminal, duplicated
 volatile sig_atomic_t stderr_held = 0;
 constexpr char enter_sequence[] = "\x1b[?1049h\x1b[?25l\x1b[2J";
 constexpr char leave_sequence[] = "\x1b[0m\x1b[0 q\x1b[?25h\x1b[?1049l";
+// What removes the kitty pictures placed, written before leaving (set once they are used).
+char pictures_leave[64];
+volatile sig_atomic_t pictures_leave_size = 0;
 
 // The terminal itself: while the console catches the program's streams, descriptors 1 and 2
 // are its pipes and the terminal is where the copies kept are.
@@ -92,6 +98,7 @@ void prepare_stderr_hold(const std::string& already_said) {
 // Async-signal-safe: only write(2), dup2(2), lseek(2), read(2), ftruncate(2), tcsetattr(3).
 void restore_terminal() {
   if (screen_taken) {
+    write_all(out_fd(), pictures_leave, static_cast<std::size_t>(pictures_leave_size));
     write_all(out_fd(), leave_sequence, sizeof leave_sequence - 1);
     screen_taken = 0;
   }
@@ -162,11 +169,33 @@ TerminalFrame::Size terminal_size() {
   return {ws.ws_col, ws.ws_row};
 }
 
+// The terminal's size in pixels, 0 x 0 when it does not say.
+std::pair<int, int> terminal_pixels() {
+  winsize ws{};
+  if (ioctl(out_fd(), TIOCGWINSZ, &ws) != 0) return {0, 0};
+  return {ws.ws_xpixel, ws.ws_ypixel};
+}
+
+// The protocol for pictures: the one the setting forces, none when it refuses them, else the
+// one the terminal answers to (asked only when its answers can be read).
+TerminalPictures choose_pictures(const Settings& settings) {
+  const bool tmux = !settings.tmux.empty();
+  switch (settings.terminal_graphics) {
+    case TerminalGraphics::off: return {ImageProtocol::none, tmux, 0, 0};
+    case TerminalGraphics::kitty: return {ImageProtocol::kitty, tmux, 0, 0};
+    case TerminalGraphics::sixel: return {ImageProtocol::sixel, tmux, 0, 0};
+    case TerminalGraphics::ask: break;
+  }
+  if (!have_raw || !isatty(STDIN_FILENO)) return {ImageProtocol::none, tmux, 0, 0};
+  const TerminalAnswers a = ask_terminal(STDIN_FILENO, out_fd(), tmux, 250);
+  return {choose_protocol(a), tmux, a.cell_width, a.cell_height};
+}
+
 class Terminal final : public Backend {
  public:
   explicit Terminal(ColourDepth depth) : depth_(depth), frame_(depth), text_(depth) {}
 
-  bool open(std::string* error) {
+  bool open(const Settings& settings, std::string* error) {
     if (!isatty(out_fd())) {
       if (error) *error = "standard output is not a terminal";
       return false;
@@ -183,25 +212,39 @@ class Terminal final : public Backend {
       have_raw = 1;
     }
     take_terminal();
+    pictures_ = choose_pictures(settings);
+    const std::string leave = pictures_.clear();
+    if (leave.size() < sizeof pictures_leave) {
+      leave.copy(pictures_leave, leave.size());
+      pictures_leave_size = static_cast<sig_atomic_t>(leave.size());
+    }
     return true;
   }
 
   ~Terminal() override { close(); }
 
-  // The terminal draws no mouse cursor.
-  void present(const Screen& screen, const MouseDriver&) override {
+  // Half blocks draw no mouse cursor; a picture shows it as the window does.
+  void present(const Screen& screen, const MouseDriver& mouse) override {
     last_ = &screen;
     out_.clear();
     // Resized, the terminal away, or text and graphics changing places: send it all.
     if (resized || screen.shows_text() != showing_text_) {
       frame_.invalidate();
       text_.invalidate();
+      pictures_.invalidate();
+      if (pictures_.protocol() != ImageProtocol::none) out_ += pictures_.clear() + "\x1b[2J";
       if (!screen.shows_text()) out_ += "\x1b[?25l";
     }
     resized = 0;
     showing_text_ = screen.shows_text();
     if (showing_text_) {
       text_.encode(screen.text(), terminal_size(), out_);
+    } else if (pictures_.protocol() != ImageProtocol::none) {
+      Image picture = capture(screen);
+      mouse.draw_cursor(screen, picture.rgb);
+      const auto size = terminal_size();
+      const auto [xpixels, ypixels] = terminal_pixels();
+      out_ += pictures_.show(picture, size.cols, size.rows, xpixels, ypixels);
     } else {
       frame_.encode(screen, terminal_size(), out_);
     }
@@ -241,6 +284,7 @@ class Terminal final : public Backend {
   ColourDepth depth_;
   TerminalFrame frame_;
   TerminalText text_;
+  TerminalPictures pictures_{ImageProtocol::none, false, 0, 0};
   bool showing_text_ = false;
   KeyReader input_{STDIN_FILENO};
   std::string out_;
@@ -264,7 +308,7 @@ std::unique_ptr<Backend> open_terminal(const char*, const Settings& settings, st
     return nullptr;
   }
   auto t = std::make_unique<Terminal>(settings.colours.value_or(*guessed));
-  if (!t->open(error)) return nullptr;
+  if (!t->open(settings, error)) return nullptr;
   return t;
 }
 
