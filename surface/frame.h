@@ -4,6 +4,8 @@
    seen as it happens. Pairs may nest; only the outermost endframe presents. C and C++. */
 #pragma once
 
+#include "era_main.h"
+
 #ifdef __cplusplus
 extern "C" {
 #endif
