@@ -1,5 +1,5 @@
 // The one decoder of keyboard bytes: escape sequences, DEL, CR and LF, a lone Esc, and
-// sequences cut anywhere between two reads; and the reader, which reads nothing while a key waits.
+// sequences cut anywhere between two reads; and the reader, idle while a key waits.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
