@@ -308,6 +308,38 @@ TEST_F(WkviewErrors, ListPrintsTheReadersListing) {
   EXPECT_EQ(g.out, "4 vertices, 4 edges\n");
 }
 
+// Output that cannot be written is an error, for the listing and for the help alike: on a
+// full device (the buffered part too) and with standard output closed.
+TEST_F(WkviewErrors, LostOutputIsAnError) {
+  const std::string tri = file("tri.scene", "1\n3\n0 0 0 1\n100 0 0 1\n50 80 0 1\n200 150\n");
+  struct Case {
+    const char* args;
+    const char* redirect;
+    const char* why;
+  };
+  const Case cases[] = {
+      {"--list", "> /dev/full", "No space left on device"},
+      {"--help", "> /dev/full", "No space left on device"},
+      {"--version", "> /dev/full", "No space left on device"},
+      {"--list", ">&-", "Bad file descriptor"},
+  };
+  for (const Case& c : cases) {
+    const std::string command = "WIREKIT_SURFACE=headless " WKVIEW_PATH " " + std::string(c.args) +
+                                " '" + tri + "' " + c.redirect + " 2> '" + (dir / "err").string() +
+                                "'; echo $?";
+    std::string status;
+    if (FILE* p = popen(command.c_str(), "r")) {
+      char buf[64];
+      while (std::fgets(buf, sizeof buf, p) != nullptr) status += buf;
+      pclose(p);
+    }
+    EXPECT_EQ(status, "1\n") << c.args << " " << c.redirect;
+    EXPECT_EQ(wirekit::test::read_text(dir / "err"),
+              std::string("wkview: cannot write standard output: ") + c.why + "\n")
+        << c.args << " " << c.redirect;
+  }
+}
+
 TEST(WkviewProgram, HelpAndVersion) {
   const auto h = wkview_run({"--help"});
   EXPECT_EQ(h.status, 0);
