@@ -76,7 +76,7 @@ TEST(MouseScript, ReportEscapesControlBytesCutsLongItemsAndNamesOnlyAFew) {
   std::vector<std::string> got;
   for (std::string line; std::getline(lines, line);) got.push_back(line);
   ASSERT_EQ(got.size(), 5u) << report;
-  EXPECT_EQ(got[0], "wirekit: WIREKIT_MOUSE: 'a\\x1B[2Jb\\x5C' is not an item it knows; skipped");
+  EXPECT_EQ(got[0], "wirekit: WIREKIT_MOUSE: 'a\\x1b[2Jb\\x5c' is not an item it knows; skipped");
   EXPECT_EQ(got[1], "wirekit: WIREKIT_MOUSE: '" + std::string(40, 'x') +
                         "...' is not an item it knows; skipped");
   EXPECT_EQ(got[4], "wirekit: WIREKIT_MOUSE: 2 more items skipped");

@@ -4,9 +4,10 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
-#include <cstdio>
 #include <limits>
 #include <optional>
+
+#include "runtime/shown.h"
 
 namespace wirekit::surface {
 namespace {
@@ -81,24 +82,6 @@ bool parse_item(std::string_view item, std::vector<MouseEvent>& out) {
   return click || same_word(w[0], "press") || same_word(w[0], "release");
 }
 
-// The item as it can be shown on a terminal: control and non-ASCII bytes as \xNN, cut short.
-std::string shown(std::string_view item) {
-  constexpr std::size_t longest = 40;
-  std::string out;
-  for (std::size_t i = 0; i < item.size() && i < longest; ++i) {
-    const auto c = static_cast<unsigned char>(item[i]);
-    if (c >= 0x20 && c < 0x7F && c != '\\') {
-      out += static_cast<char>(c);
-    } else {
-      char hex[8];
-      std::snprintf(hex, sizeof hex, "\\x%02X", unsigned{c});
-      out += hex;
-    }
-  }
-  if (item.size() > longest) out += "...";
-  return out;
-}
-
 }  // namespace
 
 MouseScript::MouseScript(std::string_view script, std::vector<std::string>* problems) {
@@ -125,8 +108,8 @@ std::string describe_problems(const char* setting, const std::vector<std::string
                               std::size_t most) {
   std::string out;
   for (std::size_t i = 0; i < problems.size() && i < most; ++i)
-    out += std::string("wirekit: ") + setting + ": '" + shown(problems[i]) +
-           "' is not an item it knows; skipped\n";
+    out += std::string("wirekit: ") + setting + ": " + shown_safely(problems[i]) +
+           " is not an item it knows; skipped\n";
   if (problems.size() > most)
     out += std::string("wirekit: ") + setting + ": " + std::to_string(problems.size() - most) +
            " more items skipped\n";

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 
+#include "runtime/shown.h"
 #include "surface/model/screen.h"
 #include "surface/snapshot/snapshot.h"
 
@@ -31,12 +32,14 @@ Image capture(const Screen& screen) {
   return image;
 }
 
+SnapshotWriter::~SnapshotWriter() = default;
+
 void SnapshotWriter::take(const Image& frame) {
   ++count_;
   if (!warned_) {
     warned_ = true;
     std::fprintf(stderr, "wirekit: snapshots are kept on the page, not in the folder %s\n",
-                 folder_.c_str());
+                 shown_path(folder_.string()).c_str());
   }
   wk_snapshot(count_, frame.rgb.data(), frame.width, frame.height);
 }
