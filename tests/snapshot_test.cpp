@@ -168,6 +168,29 @@ TEST(Snapshots, AFolderThatCannotBeWrittenSaysPermissionDenied) {
   }
 }
 
+// A folder name from outside is shown escaped and cut short: it can neither flood standard
+// error nor drive the terminal.
+TEST(Snapshots, FolderNamesInMessagesAreShownSafely) {
+  struct Case {
+    std::string folder;
+    std::string said;  // the whole of standard error
+  };
+  const std::string long_name = "/proc/" + std::string(100000, 'x');
+  const Case cases[] = {
+      {"/proc/wirekit-\x1b]0;title\x07",
+       "wirekit: cannot write snapshot /proc/wirekit-\\x1b]0;title\\x07/frame-0001.png: "
+       "No such file or directory\n"},
+      {long_name, "wirekit: cannot write snapshot " + long_name.substr(0, 200) +
+                      "...: File name too long\n"},
+  };
+  for (const Case& c : cases) {
+    const auto r = wirekit::test::run(
+        PROBE_PATH, {{"WIREKIT_SURFACE", "headless"}, {"WIREKIT_SNAPSHOT", c.folder}}, "x");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, c.said);
+  }
+}
+
 // Programs that end without closegraph: the screen they showed last is the last frame, once.
 TEST(Snapshots, AProgramThatEndsWithGraphicsOpenLeavesItsLastScreen) {
   struct Case {
