@@ -9,6 +9,7 @@
 
 #include "surface/devices/key_reader.h"
 #include "surface/devices/mouse.h"
+#include "surface/session/recorder.h"
 
 namespace wirekit::surface {
 namespace {
@@ -25,7 +26,7 @@ const char* program_title() {
 // open leaves its last screen in the snapshots, as closegraph would.
 void snapshot_at_exit() {
   Session& s = session();
-  if (s.is_open()) s.snapshot();
+  if (s.is_open()) s.end_of_run();
 }
 
 }  // namespace
@@ -88,6 +89,13 @@ OpenedBackend::Outcome Session::open() {
 }
 
 void Session::open(std::unique_ptr<Backend> backend, const Settings& settings, Pacer::Now now) {
+  recording_ = !settings.record.empty() && backend != nullptr;
+  if (recording_) {
+    backend = record_into(std::move(backend), settings.record, settings.keys.has_value());
+    now = clock_for(*backend, now);
+  }
+  emulated_clock_ = now != Pacer::clock::now && recording_;
+  now_ = now;
   backend_ = std::move(backend);
   paced_ = backend_ != nullptr && backend_->shows_drawing();
   pacer_ = Pacer(settings.speed, now);
@@ -125,8 +133,15 @@ void Session::end_frame() {
   if (backend_) flush();
 }
 
-// The screen as shown, the mouse cursor included.
+// At exit with graphics open: the last screen in the snapshots and in the recording.
+void Session::end_of_run() { snapshot(); }
+
+// The screen as shown, the mouse cursor included; a recording shows the same moment.
 void Session::snapshot() {
+  if (recording_ && frame_depth_ == 0) {
+    keep_next_present(*backend_);
+    pacer_.flush(*backend_, screen);
+  }
   if (!snapshots_) return;
   Image frame = capture(screen);
   mouse_driver().draw_cursor(screen, frame.rgb);
@@ -163,7 +178,7 @@ void Session::poll_events() {
   }
   if (backend_) {
     present_if_due();
-    if (!script_ || backend_->shows_drawing()) backend_->pump(keys_, 0);
+    if (!script_ || (backend_->shows_drawing() && !emulated_clock_)) backend_->pump(keys_, 0);
   } else if (!script_) {
     read_console(keys_, 0);
   }
@@ -198,26 +213,25 @@ int Session::getch() {
 }
 
 void Session::delay(unsigned ms) {
-  using clock = std::chrono::steady_clock;
   const auto wanted = std::chrono::milliseconds(ms);
   if (!backend_) {
     std::this_thread::sleep_for(wanted);
     return;
   }
   if (!backend_->shows_drawing()) return;
-  const auto start = clock::now(), end = start + wanted;
+  const auto start = now_(), end = start + wanted;
   flush();
   // In slices of at most a frame, so that what changes meanwhile (the cursor) is presented.
-  for (auto now = start; now < end && backend_->shows_drawing(); now = clock::now()) {
-    if (keys_.ended()) {  // input is over: the backend's wait would return at once
+  for (auto now = start; now < end && backend_->shows_drawing(); now = now_()) {
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(end - now).count();
+    if (keys_.ended() && !emulated_clock_) {  // input is over: the backend's wait would return at once
       std::this_thread::sleep_for(end - now);
       break;
     }
-    const auto left = std::chrono::ceil<std::chrono::milliseconds>(end - now).count();
     backend_->pump(keys_, static_cast<int>(std::min<decltype(left)>(left, 16)));
     flush();
   }
-  pacer_.waited(clock::now() - start);
+  pacer_.waited(now_() - start);
 }
 
 void Session::tone(unsigned hz) {

@@ -70,6 +70,8 @@ class Session {
   static Screen* unpaced_screen() { return unpaced_; }
   // Before the screen is cleared and when graphics close.
   void snapshot();
+  // At exit with graphics still open: what closegraph would have kept of the run.
+  void end_of_run();
 
   bool kbhit();
   int getch();
@@ -110,6 +112,9 @@ class Session {
   bool mouse_script_loaded_ = false;
   int frame_depth_ = 0;
   bool global_ = false;
+  bool recording_ = false;       // WIREKIT_RECORD: the backend records its presents
+  bool emulated_clock_ = false;  // a headless recording: time moves only in waits
+  Pacer::Now now_ = Pacer::clock::now;
   static inline constinit Screen* unpaced_ = nullptr;
 };
 

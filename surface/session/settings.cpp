@@ -144,6 +144,7 @@ Settings read_settings(const Lookup& lookup) {
   Settings s;
   s.surface = value(lookup, "WIREKIT_SURFACE");
   s.snapshot = value(lookup, "WIREKIT_SNAPSHOT");
+  s.record = value(lookup, "WIREKIT_RECORD");
   read_speed(value(lookup, "WIREKIT_SPEED"), s);
   read_colours(value(lookup, "WIREKIT_COLORS"), s);
   read_keys(lookup_value(lookup, "WIREKIT_KEYS"), s);
