@@ -1,0 +1,67 @@
+// The held standard error: an unnamed temporary file that lasts as long as the process, and a
+// duplicate of the terminal's standard error to give it back to.
+#include "surface/backends/terminal/held_stderr.h"
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+
+namespace wirekit::surface::held_stderr {
+namespace {
+
+int held_file = -1;
+int real_stderr = -1;
+volatile sig_atomic_t holding = 0;
+
+void write_all(int fd, const char* data, std::size_t size) {
+  while (size > 0) {
+    const ssize_t n = write(fd, data, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    data += n;
+    size -= static_cast<std::size_t>(n);
+  }
+}
+
+}  // namespace
+
+void prepare(const std::string& already_said) {
+  if (held_file >= 0 || !isatty(STDERR_FILENO)) return;
+  std::FILE* file = std::tmpfile();
+  if (file == nullptr) return;
+  real_stderr = dup(STDERR_FILENO);
+  if (real_stderr < 0) {
+    std::fclose(file);
+    return;
+  }
+  held_file = fileno(file);
+  write_all(held_file, already_said.data(), already_said.size());
+}
+
+void hold() {
+  if (held_file < 0 || holding) return;
+  if (dup2(held_file, STDERR_FILENO) >= 0) holding = 1;
+}
+
+void write_out(int file, int terminal) {
+  if (lseek(file, 0, SEEK_SET) != 0) return;
+  char buf[1024];
+  for (ssize_t n; (n = read(file, buf, sizeof buf)) > 0;)
+    write_all(terminal, buf, static_cast<std::size_t>(n));
+}
+
+void release() {
+  if (!holding) return;
+  holding = 0;
+  dup2(real_stderr, STDERR_FILENO);
+  write_out(held_file, STDERR_FILENO);
+  if (ftruncate(held_file, 0) != 0) return;
+  lseek(held_file, 0, SEEK_SET);
+}
+
+int file() { return held_file; }
+int terminal() { return real_stderr; }
+
+}  // namespace wirekit::surface::held_stderr
