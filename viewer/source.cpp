@@ -45,7 +45,20 @@ constexpr long most_hint_tokens = 3L * 32767 + 1 + 2L * 32767;
 
 }  // namespace
 
-Source::Source(int fd) : fd_(fd), ring_(ring_size), counts_(hint_counts + 1, -1) {}
+Source::Source(int fd) : fd_(fd), ring_(ring_size) {}
+
+void Source::Tokens::push_back() {
+  if (size_ == all_.size()) {
+    if (size_ == room) {
+      pop_front();
+    } else {  // in order from the front, then more room
+      std::rotate(all_.begin(), all_.begin() + static_cast<std::ptrdiff_t>(first_), all_.end());
+      first_ = 0;
+      all_.resize(std::min(room, std::max<std::size_t>(16, 2 * size_)));
+    }
+  }
+  ++size_;
+}
 
 Source::~Source() {
   if (stream_ != nullptr) std::fclose(stream_);
@@ -180,8 +193,8 @@ void Source::end_token() {
   t.end = offset_;
   in_token_ = false;
   const long index = token_count_ - 1;
-  if (index > 0 && index % 3 == 0 && index / 3 <= hint_counts)
-    counts_[static_cast<std::size_t>(index / 3)] = count_of({t.head.data(), t.head_size}, t.end - t.start);
+  if (index > 0 && index % 3 == 0 && index / 3 <= hint_counts)  // tokens end in order
+    counts_.push_back(count_of({t.head.data(), t.head_size}, t.end - t.start));
 }
 
 // The byte at offset_ goes to every culprit still taking bytes; a space ends one.
@@ -320,7 +333,7 @@ std::optional<int> Source::other_vertex_count(int given) {
   read_on(hint_bytes, [&] { return token_count_ > most_hint_tokens; });
   if (!eof_ || token_count_ > most_hint_tokens) return std::nullopt;
   const auto fits = [&](long n) {
-    if (n < 1 || n > hint_counts || 3 * n >= token_count_) return false;
+    if (n < 1 || n >= static_cast<long>(counts_.size()) || 3 * n >= token_count_) return false;
     const long count = counts_[static_cast<std::size_t>(n)];
     return count >= 0 && token_count_ == 3 * n + 1 + 2 * count;
   };

@@ -112,30 +112,27 @@ class Source {
   class Tokens {
    public:
     static constexpr std::size_t room = 8192;
-    Tokens() : all_(room) {}
     std::size_t size() const { return size_; }
-    Token& operator[](std::size_t i) { return all_[(first_ + i) % room]; }
-    const Token& operator[](std::size_t i) const { return all_[(first_ + i) % room]; }
+    Token& operator[](std::size_t i) { return all_[(first_ + i) % all_.size()]; }
+    const Token& operator[](std::size_t i) const { return all_[(first_ + i) % all_.size()]; }
     Token& back() { return (*this)[size_ - 1]; }
-    void push_back() {  // a slot at the back, to be filled in
-      if (size_ == room) pop_front();
-      ++size_;
-    }
+    void push_back();  // a slot at the back, to be filled in
     void pop_front() {
-      first_ = (first_ + 1) % room;
+      first_ = (first_ + 1) % all_.size();
       --size_;
     }
 
    private:
-    std::vector<Token> all_;
+    std::vector<Token> all_;  // grows to `room` as a small file never needs it
     std::size_t first_ = 0, size_ = 0;
   };
   Tokens tokens_;
   long token_count_ = 0;
   std::vector<Mark> marks_;
   std::vector<std::size_t> pending_;  // marks still taking bytes
-  // The hint: the count that token 3n spells (n from 1), -1 where it spells none.
-  std::vector<std::int16_t> counts_;
+  // The hint: the count that token 3n spells (n from 1), -1 where it spells none; grows as the
+  // tokens end, to hint_counts + 1 entries at most.
+  std::vector<std::int16_t> counts_{-1};
 };
 
 }  // namespace wkview
