@@ -17,6 +17,7 @@
 #include <limits>
 
 #include "surface/backends/terminal/held_stderr.h"
+#include "surface/backends/terminal/write_all.h"
 
 namespace wirekit::surface::guardian {
 namespace {
@@ -30,16 +31,6 @@ void tell(char state) {
   if (program_end < 0) return;
   ssize_t n;
   do n = send(program_end, &state, 1, MSG_NOSIGNAL | MSG_DONTWAIT); while (n < 0 && errno == EINTR);
-}
-
-void write_all(int fd, const char* data, std::size_t size) {
-  while (size > 0) {
-    const ssize_t n = write(fd, data, size);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;
-    data += n;
-    size -= static_cast<std::size_t>(n);
-  }
 }
 
 bool same_settings(const termios& a, const termios& b) {

@@ -5,8 +5,9 @@
 #include <signal.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdio>
+
+#include "surface/backends/terminal/write_all.h"
 
 namespace wirekit::surface::held_stderr {
 namespace {
@@ -14,16 +15,6 @@ namespace {
 int held_file = -1;
 int real_stderr = -1;
 volatile sig_atomic_t holding = 0;
-
-void write_all(int fd, const char* data, std::size_t size) {
-  while (size > 0) {
-    const ssize_t n = write(fd, data, size);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;
-    data += n;
-    size -= static_cast<std::size_t>(n);
-  }
-}
 
 }  // namespace
 

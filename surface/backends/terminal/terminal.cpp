@@ -22,6 +22,7 @@
 #include "surface/backends/terminal/guardian.h"
 #include "surface/backends/terminal/held_stderr.h"
 #include "surface/backends/terminal/terminal_frame.h"
+#include "surface/backends/terminal/write_all.h"
 
 namespace wirekit::surface {
 namespace {
@@ -35,16 +36,6 @@ volatile sig_atomic_t resized = 0;      // the picture must be sent again, whole
 volatile sig_atomic_t have_raw = 0;     // raw_termios holds the program's settings
 constexpr char enter_sequence[] = "\x1b[?1049h\x1b[?25l\x1b[2J";
 constexpr char leave_sequence[] = "\x1b[0m\x1b[?25h\x1b[?1049l";
-
-void write_all(int fd, const char* data, std::size_t size) {
-  while (size > 0) {
-    const ssize_t n = write(fd, data, size);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;
-    data += n;
-    size -= static_cast<std::size_t>(n);
-  }
-}
 
 // Async-signal-safe: only write(2), dup2(2), lseek(2), read(2), ftruncate(2), tcsetattr(3),
 // send(2). The guardian hears of it once all is given back.
