@@ -3,12 +3,11 @@
 #include "surface/session/session.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <cstdlib>
 #include <thread>
 
 #include "surface/devices/key_reader.h"
-#include "surface/devices/mouse.h"
+#include "surface/session/console_streams.h"
 #include "surface/session/recorder.h"
 
 namespace wirekit::surface {
@@ -23,10 +22,14 @@ const char* program_title() {
 }
 
 // A program that ends (returns from main, calls exit, fails an assertion) with graphics still
-// open leaves its last screen in the snapshots, as closegraph would.
-void snapshot_at_exit() {
+// open leaves its last screen in the snapshots, as closegraph would; one in text mode its text
+// screen, if it changed since its last frame. The backend then closes, as at closegraph.
+void at_exit() {
+  drain_streams();  // the program's last words are on the last screen
   Session& s = session();
-  if (s.is_open()) s.end_of_run();
+  if (s.is_open()) s.snapshot();
+  else s.console.snapshot_if_changed();
+  s.close_backend();
 }
 
 }  // namespace
@@ -70,25 +73,45 @@ void Session::refresh_unpaced() {
 
 OpenedBackend::Outcome Session::open() {
   using Opened = OpenedBackend::Outcome;
+  if (global_) drain_streams();  // what was written before belongs to the screen before
   if (is_open()) {
     screen.reset();
     text_style = {};
     return Opened::opened;
   }
+  // A backend that only graphics used is opened afresh, with the settings as they are now.
+  if (backend_ && !console.in_use()) close_backend();
+  const Opened outcome = open_backend();
+  if (outcome == Opened::opened) start_graphics();
+  return outcome;
+}
+
+OpenedBackend::Outcome Session::open_backend() {
+  using Opened = OpenedBackend::Outcome;
+  if (backend_) return Opened::opened;
   detail.clear();
   const Settings settings = read_settings();
   report_warnings(settings.warnings);
-  OpenedBackend opened = open_backend(settings, program_title());
+  OpenedBackend opened = wirekit::surface::open_backend(settings, program_title());
   if (opened.outcome == Opened::opened) {
-    open(std::move(opened.backend), settings);
+    attach(std::move(opened.backend), settings, Pacer::clock::now);
   } else if (opened.outcome == Opened::cannot_open) {
     detail = "The " + settings.surface + " surface cannot open here (" + opened.error +
-             "); set WIREKIT_SURFACE to window, terminal or headless";
+             "); set WIREKIT_SURFACE to " + backend_names();
   }
+  // With nothing to show them, the standard streams are the real ones again, so that the
+  // program's messages reach the user as written and no key is waited for in vain.
+  if (opened.outcome != Opened::opened && global_) release_console_streams();
   return opened.outcome;
 }
 
 void Session::open(std::unique_ptr<Backend> backend, const Settings& settings, Pacer::Now now) {
+  if (backend_) close_backend();
+  attach(std::move(backend), settings, now);
+  start_graphics();
+}
+
+void Session::attach(std::unique_ptr<Backend> backend, const Settings& settings, Pacer::Now now) {
   recording_ = !settings.record.empty() && backend != nullptr;
   if (recording_) {
     backend = record_into(std::move(backend), settings.record, settings.keys.has_value());
@@ -97,34 +120,68 @@ void Session::open(std::unique_ptr<Backend> backend, const Settings& settings, P
   emulated_clock_ = now != Pacer::clock::now && recording_;
   now_ = now;
   backend_ = std::move(backend);
-  paced_ = backend_ != nullptr && backend_->shows_drawing();
   pacer_ = Pacer(settings.speed, now);
-  snapshots_.reset();
-  if (!settings.snapshot.empty()) snapshots_.emplace(settings.snapshot);
+  // One writer for the run while the folder stays, so that frames never replace one another.
+  if (settings.snapshot.empty()) {
+    snapshots_.reset();
+  } else if (!snapshots_ || settings.snapshot != snapshot_folder_) {
+    snapshots_.emplace(settings.snapshot);
+  }
+  snapshot_folder_ = settings.snapshot;
   keys_ = KeyQueue{};
+  console.attached();
   load_script(settings);
   load_mouse_script(settings);
-  mouse_driver().set_present(backend_->has_mouse() || mouse_driver().scripted());
   // Registered after the driver exists, so that it runs while the driver is still alive.
-  static const bool exit_snapshot = std::atexit(snapshot_at_exit) == 0;
-  (void)exit_snapshot;
+  static const bool exit_handler = std::atexit(at_exit) == 0;
+  (void)exit_handler;
+}
+
+// Graphics take the screen: the text screen's last picture is kept first, and the graphics
+// cursor starts at the top left.
+void Session::start_graphics() {
+  if (screen.shows_text()) console.snapshot_if_changed();
+  graphics_ = true;
+  paced_ = backend_->shows_drawing();
+  frame_depth_ = 0;
+  screen.show_text(false);
   screen.reset();
   text_style = {};
+  console.graphics_started();
+  mouse_.set_present(backend_->has_mouse() || mouse_.scripted());
   refresh_unpaced();
+  if (global_) console_shown(true);
 }
 
 void Session::close() {
   if (!is_open()) return;
+  if (global_) drain_streams();
   snapshot();
-  pacer_.flush(*backend_, screen);
+  // A backend only graphics used closes on their last picture.
+  const bool keep = console.in_use();
+  if (!keep) close_backend();
+  graphics_ = false;
+  paced_ = false;
+  frame_depth_ = 0;
+  mouse_.set_present(false);
+  screen.show_text(true);
+  console.blink_start = Pacer::clock::now();
+  console.graphics_started();
+  refresh_unpaced();
+  if (keep) flush();
+}
+
+void Session::close_backend() {
+  if (!backend_) return;
+  if (frame_depth_ == 0) pacer_.flush(*backend_, screen, mouse_);
   backend_->close();
   backend_.reset();
+  graphics_ = false;
   paced_ = false;
-  mouse_driver().set_present(false);
-  snapshots_.reset();
   keys_ = KeyQueue{};
   frame_depth_ = 0;
   refresh_unpaced();
+  if (global_) console_shown(false);
 }
 
 void Session::end_frame() {
@@ -133,18 +190,30 @@ void Session::end_frame() {
   if (backend_) flush();
 }
 
-// At exit with graphics open: the last screen in the snapshots and in the recording.
-void Session::end_of_run() { snapshot(); }
+void Session::update_blink() {
+  if (screen.shows_text()) screen.set_blink(blink_phase(Pacer::clock::now() - console.blink_start));
+}
 
-// The screen as shown, the mouse cursor included; a recording shows the same moment.
+int Session::wait_ms() {
+  int ms = pacer_.ms_until_due(screen, mouse_);
+  if (!screen.shows_text() || !text_blinks(screen.text())) return ms;
+  const auto left = until_blink_changes(Pacer::clock::now() - console.blink_start);
+  const int blink = static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(left).count());
+  return ms < 0 ? blink : std::min(ms, blink);
+}
+
+// The screen as shown (the text screen in its still phase), the mouse cursor included; a
+// recording shows the same moment.
 void Session::snapshot() {
-  if (recording_ && frame_depth_ == 0) {
+  if (!snapshots_ && !recording_) return;
+  if (global_) drain_streams();
+  if (recording_ && backend_ && frame_depth_ == 0) {
     keep_next_present(*backend_);
-    pacer_.flush(*backend_, screen);
+    pacer_.flush(*backend_, screen, mouse_);
   }
   if (!snapshots_) return;
   Image frame = capture(screen);
-  mouse_driver().draw_cursor(screen, frame.rgb);
+  mouse_.draw_cursor(screen, frame.rgb);
   snapshots_->take(frame);
 }
 
@@ -160,17 +229,15 @@ void Session::load_script(const Settings& settings) {
 void Session::load_mouse_script(const Settings& settings) {
   if (mouse_script_loaded_) return;
   mouse_script_loaded_ = true;
-  if (!settings.mouse) return;
-  std::vector<std::string> problems;
-  MouseScript script(*settings.mouse, &problems);
-  std::fputs(describe_problems("WIREKIT_MOUSE", problems).c_str(), stderr);
-  mouse_driver().use_script(std::move(script));
+  // Its problems are among the settings' warnings.
+  if (settings.mouse) mouse_.use_script(MouseScript(*settings.mouse));
 }
 
 // With a script, only an interactive backend is asked for events: a closed window still ends
 // the program, while standard input is left alone. A polling program sees presents at the
 // frame rate, not one per poll, so that drawing between polls is seen at any speed.
 void Session::poll_events() {
+  if (global_) drain_streams();
   if (!script_loaded_) {
     const Settings settings = read_settings();
     report_warnings(settings.warnings);
@@ -178,9 +245,9 @@ void Session::poll_events() {
   }
   if (backend_) {
     present_if_due();
-    if (!script_ || (backend_->shows_drawing() && !emulated_clock_)) backend_->pump(keys_, 0);
+    if (!script_ || (backend_->shows_drawing() && !emulated_clock_)) backend_->pump(input(), 0);
   } else if (!script_) {
-    read_console(keys_, 0);
+    read_console(console.standard_input(), keys_, 0);
   }
 }
 
@@ -190,10 +257,10 @@ void Session::wait_for_key() {
   if (backend_) flush();
   while (!keys_.waiting()) {
     if (!backend_) {
-      read_console(keys_, -1);
+      read_console(console.standard_input(), keys_, -1);
       continue;
     }
-    backend_->pump(keys_, pacer_.ms_until_due(screen));
+    backend_->pump(input(), wait_ms());
     present_if_due();
   }
 }
@@ -213,6 +280,7 @@ int Session::getch() {
 }
 
 void Session::delay(unsigned ms) {
+  if (global_) drain_streams();
   const auto wanted = std::chrono::milliseconds(ms);
   if (!backend_) {
     std::this_thread::sleep_for(wanted);
@@ -228,7 +296,7 @@ void Session::delay(unsigned ms) {
       std::this_thread::sleep_for(end - now);
       break;
     }
-    backend_->pump(keys_, static_cast<int>(std::min<decltype(left)>(left, 16)));
+    backend_->pump(input(), static_cast<int>(std::min<decltype(left)>(left, 16)));
     flush();
   }
   pacer_.waited(now_() - start);

@@ -24,7 +24,8 @@ bool write_png(const std::filesystem::path& path, const Image& image, std::strin
 bool encode_png(const Image& image, std::vector<std::uint8_t>* png, std::string* error);
 // Reads any PNG libpng understands, converted to 8-bit RGB. Returns false on failure.
 bool read_png(const std::filesystem::path& path, Image* image, std::string* error);
-// The screen as it is shown now.
+// The screen as it is shown now (the text screen with its blinking characters shown and no
+// cursor): what snapshots and recordings take.
 Image capture(const Screen& screen);
 
 // Numbered frames frame-0001.png, frame-0002.png, ... in one folder. Before the first frame
@@ -46,7 +47,6 @@ class SnapshotWriter {
   SnapshotWriter& operator=(const SnapshotWriter&) = delete;
   // Writes the next frame; a failure is reported once on standard error and drawing goes on.
   void take(const Image& frame);
-  int frames_written() const { return count_; }
 
  private:
   bool prepare(std::string* error);

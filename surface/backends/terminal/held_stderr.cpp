@@ -7,6 +7,7 @@
 
 #include <cstdio>
 
+#include "surface/devices/stream_capture.h"
 #include "surface/backends/terminal/write_all.h"
 
 namespace wirekit::surface::held_stderr {
@@ -16,13 +17,17 @@ int held_file = -1;
 int real_stderr = -1;
 volatile sig_atomic_t holding = 0;
 
+// Standard error as the terminal has it: while the console catches the program's streams,
+// descriptor 2 is its pipe and the terminal's is the copy it keeps.
+int err_fd() { return real_descriptor(STDERR_FILENO); }
+
 }  // namespace
 
 void prepare(const std::string& already_said) {
-  if (held_file >= 0 || !isatty(STDERR_FILENO)) return;
+  if (held_file >= 0 || !isatty(err_fd())) return;
   std::FILE* file = std::tmpfile();
   if (file == nullptr) return;
-  real_stderr = dup(STDERR_FILENO);
+  real_stderr = dup(err_fd());
   if (real_stderr < 0) {
     std::fclose(file);
     return;
@@ -33,7 +38,7 @@ void prepare(const std::string& already_said) {
 
 void hold() {
   if (held_file < 0 || holding) return;
-  if (dup2(held_file, STDERR_FILENO) >= 0) holding = 1;
+  if (dup2(held_file, err_fd()) >= 0) holding = 1;
 }
 
 void write_out(int file, int terminal) {
@@ -46,8 +51,8 @@ void write_out(int file, int terminal) {
 void release() {
   if (!holding) return;
   holding = 0;
-  dup2(real_stderr, STDERR_FILENO);
-  write_out(held_file, STDERR_FILENO);
+  dup2(real_stderr, err_fd());
+  write_out(held_file, err_fd());
   if (ftruncate(held_file, 0) != 0) return;
   lseek(held_file, 0, SEEK_SET);
 }

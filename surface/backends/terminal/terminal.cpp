@@ -18,6 +18,7 @@
 #include "runtime/check.h"
 #include "surface/session/backend.h"
 #include "surface/devices/key_reader.h"
+#include "surface/devices/stream_capture.h"
 #include "surface/backends/terminal/guardian.h"
 #include "surface/backends/terminal/held_stderr.h"
 #include "surface/backends/terminal/terminal_frame.h"
@@ -36,11 +37,15 @@ volatile sig_atomic_t have_raw = 0;     // raw_termios holds the program's setti
 constexpr char enter_sequence[] = "\x1b[?1049h\x1b[?25l\x1b[2J";
 constexpr char leave_sequence[] = "\x1b[0m\x1b[?25h\x1b[?1049l";
 
+// The terminal itself: while the console catches the program's streams, descriptors 1 and 2
+// are its pipes and the terminal is where the copies kept are.
+int out_fd() { return real_descriptor(STDOUT_FILENO); }
+
 // Async-signal-safe: only write(2), dup2(2), lseek(2), read(2), ftruncate(2), tcsetattr(3),
 // send(2). The guardian hears of it once all is given back.
 void restore_terminal() {
   if (screen_taken) {
-    write_all(STDOUT_FILENO, leave_sequence, sizeof leave_sequence - 1);
+    write_all(out_fd(), leave_sequence, sizeof leave_sequence - 1);
     screen_taken = 0;
   }
   held_stderr::release();
@@ -64,7 +69,7 @@ void on_resize(int) { resized = 1; }
 void take_terminal() {
   guardian::taken();
   if (have_raw && tcsetattr(STDIN_FILENO, TCSAFLUSH, &raw_termios) == 0) termios_saved = 1;
-  write_all(STDOUT_FILENO, enter_sequence, sizeof enter_sequence - 1);
+  write_all(out_fd(), enter_sequence, sizeof enter_sequence - 1);
   held_stderr::hold();
   screen_taken = 1;
   resized = 1;
@@ -123,7 +128,7 @@ void install_handlers() {
 // The guardian of this opening of the terminal, told the state of the terminal from now on.
 void start_guardian() {
   guardian::Watch w;
-  w.screen = STDOUT_FILENO;
+  w.screen = out_fd();
   w.leave = leave_sequence;
   w.leave_size = sizeof leave_sequence - 1;
   if (have_raw) {
@@ -138,7 +143,7 @@ void start_guardian() {
 
 TerminalFrame::Size terminal_size() {
   winsize ws{};
-  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) != 0 || ws.ws_col == 0 || ws.ws_row == 0)
+  if (ioctl(out_fd(), TIOCGWINSZ, &ws) != 0 || ws.ws_col == 0 || ws.ws_row == 0)
     return {80, 24};
   return {ws.ws_col, ws.ws_row};
 }
@@ -148,7 +153,7 @@ class Terminal final : public Backend {
   explicit Terminal(ColourDepth depth) : frame_(depth) {}
 
   bool open(std::string* error) {
-    if (!isatty(STDOUT_FILENO)) {
+    if (!isatty(out_fd())) {
       if (error) *error = "standard output is not a terminal";
       return false;
     }
@@ -170,23 +175,24 @@ class Terminal final : public Backend {
 
   ~Terminal() override { close(); }
 
-  void present(const Screen& screen) override {
+  // The terminal draws no mouse cursor.
+  void present(const Screen& screen, const MouseDriver&) override {
     last_ = &screen;
     out_.clear();
     if (resized) frame_.invalidate();  // resized, or the terminal was away: send it all
     resized = 0;
     frame_.encode(screen, terminal_size(), out_);
-    write_all(STDOUT_FILENO, out_.data(), out_.size());
+    write_all(out_fd(), out_.data(), out_.size());
   }
 
-  void pump(KeyQueue& keys, int timeout_ms) override {
+  void pump(Input input, int timeout_ms) override {
     if (ended_) {
-      keys.end();
+      input.keys.end();
       return;
     }
-    switch (input_.read(keys, timeout_ms)) {
+    switch (input_.read(input.keys, timeout_ms)) {
       case KeyReader::Result::interrupted:
-        if (resized && last_ != nullptr) present(*last_);
+        if (resized && last_ != nullptr) present(*last_, input.mouse);
         break;
       case KeyReader::Result::ended:
         ended_ = true;
@@ -213,9 +219,11 @@ class Terminal final : public Backend {
 
 }  // namespace
 
+const bool terminal_built = true;
+
 // TERM unset or dumb: a terminal that cannot move its cursor or show colour.
 bool terminal_available(const Settings& settings) {
-  return isatty(STDOUT_FILENO) != 0 && guess_colour_depth(settings.term, settings.colorterm);
+  return isatty(out_fd()) != 0 && guess_colour_depth(settings.term, settings.colorterm);
 }
 
 std::unique_ptr<Backend> open_terminal(const char*, const Settings& settings, std::string* error) {

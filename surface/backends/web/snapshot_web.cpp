@@ -6,7 +6,6 @@
 #include <cstdio>
 
 #include "runtime/shown.h"
-#include "surface/model/screen.h"
 #include "surface/snapshot/snapshot.h"
 
 EM_JS(void, wk_snapshot, (int number, const std::uint8_t* rgb, int width, int height), {
@@ -23,13 +22,6 @@ bool write_png(const std::filesystem::path&, const Image&, std::string* error) {
 bool read_png(const std::filesystem::path&, Image*, std::string* error) {
   if (error) *error = "the browser build reads no files";
   return false;
-}
-
-Image capture(const Screen& screen) {
-  Image image{screen.page_width(), screen.page_height(),
-              std::vector<std::uint8_t>(screen.frame_bytes())};
-  screen.resolve(image.rgb);
-  return image;
 }
 
 SnapshotWriter::~SnapshotWriter() = default;
