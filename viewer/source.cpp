@@ -47,17 +47,16 @@ constexpr long most_hint_tokens = 3L * 32767 + 1 + 2L * 32767;
 
 Source::Source(int fd) : fd_(fd), ring_(ring_size) {}
 
-void Source::Tokens::push_back() {
-  if (size_ == all_.size()) {
-    if (size_ == room) {
-      pop_front();
-    } else {  // in order from the front, then more room
-      std::rotate(all_.begin(), all_.begin() + static_cast<std::ptrdiff_t>(first_), all_.end());
-      first_ = 0;
-      all_.resize(std::min(room, std::max<std::size_t>(16, 2 * size_)));
-    }
+// Full: the oldest goes once the ring is at its size, else it is put in order and doubled.
+void Source::Tokens::grow() {
+  if (size_ == room) {
+    pop_front();
+    return;
   }
-  ++size_;
+  std::rotate(all_.begin(), all_.begin() + static_cast<std::ptrdiff_t>(first_), all_.end());
+  first_ = 0;
+  all_.resize(std::min(room, std::max<std::size_t>(16, 2 * size_)));
+  mask_ = all_.size() - 1;
 }
 
 Source::~Source() {
@@ -182,7 +181,8 @@ void Source::start_token() {
   t.head_size = 0;
   ++token_count_;
   in_token_ = true;
-  while (tokens_.size() >= 3 && tokens_[2].start < offset_ - ring_size) tokens_.pop_front();
+  const long window = offset_ - ring_size;
+  while (tokens_.size() >= 3 && tokens_[2].start < window) tokens_.pop_front();
   for (const std::size_t i : pending_) {
     if (marks_[i].awaiting_token) begin_culprit(marks_[i], tokens_.size() - 1, offset_);
   }

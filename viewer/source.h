@@ -112,19 +112,25 @@ class Source {
   class Tokens {
    public:
     static constexpr std::size_t room = 8192;
+    static_assert((room & (room - 1)) == 0, "the ring indexes by mask");
     std::size_t size() const { return size_; }
-    Token& operator[](std::size_t i) { return all_[(first_ + i) % all_.size()]; }
-    const Token& operator[](std::size_t i) const { return all_[(first_ + i) % all_.size()]; }
+    Token& operator[](std::size_t i) { return all_[(first_ + i) & mask_]; }
+    const Token& operator[](std::size_t i) const { return all_[(first_ + i) & mask_]; }
     Token& back() { return (*this)[size_ - 1]; }
-    void push_back();  // a slot at the back, to be filled in
+    void push_back() {  // a slot at the back, to be filled in
+      if (size_ == all_.size()) grow();
+      ++size_;
+    }
     void pop_front() {
-      first_ = (first_ + 1) % all_.size();
+      first_ = (first_ + 1) & mask_;
       --size_;
     }
 
    private:
-    std::vector<Token> all_;  // grows to `room` as a small file never needs it
-    std::size_t first_ = 0, size_ = 0;
+    void grow();
+    // Grows to `room` (as a small file never needs it), always a power of two in size.
+    std::vector<Token> all_;
+    std::size_t first_ = 0, size_ = 0, mask_ = 0;
   };
   Tokens tokens_;
   long token_count_ = 0;
