@@ -22,16 +22,58 @@
 namespace wirekit::surface::guardian {
 namespace {
 
+// What the program says, byte by byte: taken, released, or more to leave with (the byte,
+// then a byte of length, then that many bytes).
 constexpr char taken_state = 'T';
 constexpr char released_state = 'R';
+constexpr char leave_message = 'L';
 
 int program_end = -1;  // the program's end of the socket
 
-void tell(char state) {
+void tell(const char* bytes, std::size_t size) {
   if (program_end < 0) return;
-  ssize_t n;
-  do n = send(program_end, &state, 1, MSG_NOSIGNAL | MSG_DONTWAIT); while (n < 0 && errno == EINTR);
+  while (size > 0) {
+    const ssize_t n = send(program_end, bytes, size, MSG_NOSIGNAL | MSG_DONTWAIT);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    bytes += n;
+    size -= static_cast<std::size_t>(n);
+  }
 }
+void tell(char state) { tell(&state, 1); }
+
+// The guardian's reading of what the program says, a byte at a time.
+class Listener {
+ public:
+  void take(char c) {
+    switch (part_) {
+      case Part::state:
+        if (c == leave_message) part_ = Part::length;
+        else state_ = c;
+        break;
+      case Part::length:
+        wanted_ = std::min<std::size_t>(static_cast<unsigned char>(c), most_also);
+        also_size_ = 0;
+        part_ = wanted_ == 0 ? Part::state : Part::bytes;
+        break;
+      case Part::bytes:
+        also_[also_size_++] = c;
+        if (also_size_ == wanted_) part_ = Part::state;
+        break;
+    }
+  }
+  bool taken() const { return state_ == taken_state; }
+  const char* also() const { return also_; }
+  // Only a whole message counts.
+  std::size_t also_size() const { return part_ == Part::bytes ? 0 : also_size_; }
+
+ private:
+  enum class Part { state, length, bytes };
+  Part part_ = Part::state;
+  char state_ = released_state;
+  char also_[most_also];
+  std::size_t wanted_ = 0, also_size_ = 0;
+};
 
 bool same_settings(const termios& a, const termios& b) {
   return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
@@ -40,7 +82,8 @@ bool same_settings(const termios& a, const termios& b) {
 
 // The terminal given back, as the program gives it back itself, but with the settings before
 // the held text, so that the text shows once the terminal is the shell's again.
-void give_back(const Watch& w) {
+void give_back(const Watch& w, const Listener& told) {
+  write_all(w.screen, told.also(), told.also_size());
   write_all(w.screen, w.leave, w.leave_size);
   termios now{};
   if (w.settings >= 0 && tcgetattr(w.settings, &now) == 0 && same_settings(now, w.raw))
@@ -80,18 +123,18 @@ void close_all_but(std::array<int, 5> keep) {
   for (int sig : {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGTSTP, SIGTTIN, SIGTTOU, SIGPIPE})
     sigaction(sig, &ignore, nullptr);
   close_all_but({socket, w.screen, w.settings, w.held, w.terminal_stderr});
-  char state = released_state;
+  Listener told;
   for (;;) {
     char buf[64];
     const ssize_t n = read(socket, buf, sizeof buf);
     if (n > 0) {
-      state = buf[n - 1];
+      for (ssize_t i = 0; i < n; ++i) told.take(buf[i]);
       continue;
     }
     if (n < 0 && errno == EINTR) continue;
     break;  // the program is gone, or has stopped the guardian
   }
-  if (state == taken_state) give_back(w);
+  if (told.taken()) give_back(w, told);
   _exit(0);
 }
 
@@ -127,6 +170,15 @@ bool start(const Watch& watch) {
 
 void taken() { tell(taken_state); }
 void released() { tell(released_state); }
+
+void leave_also(const char* bytes, std::size_t size) {
+  char message[2 + most_also];
+  size = std::min(size, most_also);
+  message[0] = leave_message;
+  message[1] = static_cast<char>(size);
+  std::memcpy(message + 2, bytes, size);
+  tell(message, size + 2);
+}
 
 void stop() {
   if (program_end < 0) return;

@@ -30,6 +30,10 @@ bool start(const Watch& watch);
 // Async-signal-safe: the terminal has been taken, or given back.
 void taken();
 void released();
+// More to write before the watch's own leave sequence (what removes the pictures placed):
+// at most most_also bytes, replacing what was given before.
+constexpr std::size_t most_also = 63;
+void leave_also(const char* bytes, std::size_t size);
 // The program has given the terminal back for good: the guardian ends.
 void stop();
 

@@ -1,9 +1,10 @@
-// The terminal backend: the screen drawn with half blocks in the colours the terminal shows,
-// keys read raw without echo, and the terminal restored on every way out: by the program
-// itself at a normal end, an exit, a quick_exit, a failed assertion and any signal whose
-// default would end it (then ending as that signal does), and by its guardian where the
-// program cannot (_exit, SIGKILL, a signal that finds no handler). What is written to standard
-// error meanwhile is held and shown after.
+// The terminal backend: the graphics screen drawn with half blocks in the colours the terminal
+// shows, text mode as the terminal's own text, keys read raw without echo, and the terminal
+// restored on every way out: by the program itself at a normal end, an exit, a quick_exit, a
+// failed assertion and any signal whose default would end it (then ending as that signal
+// does), and by its guardian where the program cannot (_exit, SIGKILL, a signal that finds no
+// handler). The text screen's last lines stay in the shell after a normal end. What is written
+// to standard error meanwhile is held and shown after.
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/ioctl.h>
@@ -18,10 +19,14 @@
 #include "runtime/check.h"
 #include "surface/session/backend.h"
 #include "surface/devices/key_reader.h"
+#include "surface/devices/mouse.h"
 #include "surface/devices/stream_capture.h"
 #include "surface/backends/terminal/guardian.h"
 #include "surface/backends/terminal/held_stderr.h"
 #include "surface/backends/terminal/terminal_frame.h"
+#include "surface/backends/terminal/terminal_pictures.h"
+#include "surface/snapshot/snapshot.h"
+#include "surface/backends/terminal/terminal_text.h"
 #include "surface/backends/terminal/write_all.h"
 
 namespace wirekit::surface {
@@ -35,7 +40,10 @@ volatile sig_atomic_t screen_taken = 0;
 volatile sig_atomic_t resized = 0;      // the picture must be sent again, whole
 volatile sig_atomic_t have_raw = 0;     // raw_termios holds the program's settings
 constexpr char enter_sequence[] = "\x1b[?1049h\x1b[?25l\x1b[2J";
-constexpr char leave_sequence[] = "\x1b[0m\x1b[?25h\x1b[?1049l";
+constexpr char leave_sequence[] = "\x1b[0m\x1b[0 q\x1b[?25h\x1b[?1049l";
+// What removes the kitty pictures placed, written before leaving (set once they are used).
+char pictures_leave[64];
+volatile sig_atomic_t pictures_leave_size = 0;
 
 // The terminal itself: while the console catches the program's streams, descriptors 1 and 2
 // are its pipes and the terminal is where the copies kept are.
@@ -45,6 +53,7 @@ int out_fd() { return real_descriptor(STDOUT_FILENO); }
 // send(2). The guardian hears of it once all is given back.
 void restore_terminal() {
   if (screen_taken) {
+    write_all(out_fd(), pictures_leave, static_cast<std::size_t>(pictures_leave_size));
     write_all(out_fd(), leave_sequence, sizeof leave_sequence - 1);
     screen_taken = 0;
   }
@@ -148,11 +157,33 @@ TerminalFrame::Size terminal_size() {
   return {ws.ws_col, ws.ws_row};
 }
 
+// The terminal's size in pixels, 0 x 0 when it does not say.
+std::pair<int, int> terminal_pixels() {
+  winsize ws{};
+  if (ioctl(out_fd(), TIOCGWINSZ, &ws) != 0) return {0, 0};
+  return {ws.ws_xpixel, ws.ws_ypixel};
+}
+
+// The protocol for pictures: the one the setting forces, none when it refuses them, else the
+// one the terminal answers to (asked only when its answers can be read).
+TerminalPictures choose_pictures(const Settings& settings) {
+  const bool tmux = !settings.tmux.empty();
+  switch (settings.terminal_graphics) {
+    case TerminalGraphics::off: return {ImageProtocol::none, tmux, 0, 0};
+    case TerminalGraphics::kitty: return {ImageProtocol::kitty, tmux, 0, 0};
+    case TerminalGraphics::sixel: return {ImageProtocol::sixel, tmux, 0, 0};
+    case TerminalGraphics::ask: break;
+  }
+  if (!have_raw || !isatty(STDIN_FILENO)) return {ImageProtocol::none, tmux, 0, 0};
+  const TerminalAnswers a = ask_terminal(STDIN_FILENO, out_fd(), tmux, 250);
+  return {choose_protocol(a), tmux, a.cell_width, a.cell_height};
+}
+
 class Terminal final : public Backend {
  public:
-  explicit Terminal(ColourDepth depth) : frame_(depth) {}
+  explicit Terminal(ColourDepth depth) : depth_(depth), frame_(depth), text_(depth) {}
 
-  bool open(std::string* error) {
+  bool open(const Settings& settings, std::string* error) {
     if (!isatty(out_fd())) {
       if (error) *error = "standard output is not a terminal";
       return false;
@@ -170,18 +201,43 @@ class Terminal final : public Backend {
     }
     start_guardian();
     take_terminal();
+    pictures_ = choose_pictures(settings);
+    const std::string leave = pictures_.clear();
+    if (leave.size() < sizeof pictures_leave) {
+      leave.copy(pictures_leave, leave.size());
+      pictures_leave_size = static_cast<sig_atomic_t>(leave.size());
+      guardian::leave_also(pictures_leave, leave.size());
+    }
     return true;
   }
 
   ~Terminal() override { close(); }
 
-  // The terminal draws no mouse cursor.
-  void present(const Screen& screen, const MouseDriver&) override {
+  // Half blocks draw no mouse cursor; a picture shows it as the window does.
+  void present(const Screen& screen, const MouseDriver& mouse) override {
     last_ = &screen;
     out_.clear();
-    if (resized) frame_.invalidate();  // resized, or the terminal was away: send it all
+    // Resized, the terminal away, or text and graphics changing places: send it all.
+    if (resized || screen.shows_text() != showing_text_) {
+      frame_.invalidate();
+      text_.invalidate();
+      pictures_.invalidate();
+      if (pictures_.protocol() != ImageProtocol::none) out_ += pictures_.clear() + "\x1b[2J";
+      if (!screen.shows_text()) out_ += "\x1b[?25l";
+    }
     resized = 0;
-    frame_.encode(screen, terminal_size(), out_);
+    showing_text_ = screen.shows_text();
+    if (showing_text_) {
+      text_.encode(screen.text(), terminal_size(), out_);
+    } else if (pictures_.protocol() != ImageProtocol::none) {
+      Image picture = capture(screen);
+      mouse.draw_cursor(screen, picture.rgb);
+      const auto size = terminal_size();
+      const auto [xpixels, ypixels] = terminal_pixels();
+      out_ += pictures_.show(picture, size.cols, size.rows, xpixels, ypixels);
+    } else {
+      frame_.encode(screen, terminal_size(), out_);
+    }
     write_all(out_fd(), out_.data(), out_.size());
   }
 
@@ -202,15 +258,25 @@ class Terminal final : public Backend {
     }
   }
 
+  // Text mode's last lines stand in the shell afterwards, as they stayed on the era's screen.
   void close() override {
+    std::string lines;
+    if (screen_taken && showing_text_ && last_ != nullptr)
+      TerminalText::lines(last_->text(), depth_, lines);
     have_raw = 0;
     restore_terminal();
+    write_all(out_fd(), lines.data(), lines.size());
+    showing_text_ = false;
     guardian::stop();
   }
   bool shows_drawing() const override { return true; }
 
  private:
+  ColourDepth depth_;
   TerminalFrame frame_;
+  TerminalText text_;
+  TerminalPictures pictures_{ImageProtocol::none, false, 0, 0};
+  bool showing_text_ = false;
   KeyReader input_{STDIN_FILENO};
   std::string out_;
   const Screen* last_ = nullptr;
@@ -233,7 +299,7 @@ std::unique_ptr<Backend> open_terminal(const char*, const Settings& settings, st
     return nullptr;
   }
   auto t = std::make_unique<Terminal>(settings.colours.value_or(*guessed));
-  if (!t->open(error)) return nullptr;
+  if (!t->open(settings, error)) return nullptr;
   return t;
 }
 
