@@ -21,6 +21,8 @@ bool read_png(const std::filesystem::path&, Image*, std::string* error) {
   return false;
 }
 
+SnapshotWriter::~SnapshotWriter() = default;
+
 void SnapshotWriter::take(const Image& frame) {
   ++count_;
   wk_snapshot(count_, frame.rgb.data(), frame.width, frame.height);
