@@ -1,9 +1,7 @@
 // Snapshots in the browser, where there are no files: each frame is handed to the page, which
-// keeps it under the canvas (and offers it as a PNG download). PNG files are neither written
-// nor read here.
+// keeps it under the canvas (and offers it as a PNG download), whatever folder the setting
+// names (the page's ?snapshot=1). PNG files are neither written nor read here.
 #include <emscripten.h>
-
-#include <cstdio>
 
 #include "surface/snapshot/snapshot.h"
 
@@ -23,13 +21,10 @@ bool read_png(const std::filesystem::path&, Image*, std::string* error) {
   return false;
 }
 
+SnapshotWriter::~SnapshotWriter() = default;
+
 void SnapshotWriter::take(const Image& frame) {
   ++count_;
-  if (!warned_) {
-    warned_ = true;
-    std::fprintf(stderr, "wirekit: snapshots are kept on the page, not in the folder %s\n",
-                 folder_.c_str());
-  }
   wk_snapshot(count_, frame.rgb.data(), frame.width, frame.height);
 }
 
