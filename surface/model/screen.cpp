@@ -136,15 +136,12 @@ void Screen::set_position(int x, int y) {
   cp_y_ = as16(y);
 }
 
-Box Screen::clip_box() const {
-  if (!viewport_.clip) return page_box();
-  return {viewport_.left, viewport_.top, viewport_.right, viewport_.bottom};
-}
-
 void Screen::refresh_paths() {
   static_assert(LineOp(LinePath::copy) == LineOp::copy &&
                 LineOp(LinePath::exclusive_or) == LineOp::exclusive_or);
-  const Box c = clip_box();
+  const Box c = viewport_.clip ? Box{viewport_.left, viewport_.top, viewport_.right,
+                                     viewport_.bottom}
+                               : page_box();
   const int ox = viewport_.left, oy = viewport_.top;
   clip_rect_ = {c.left, c.top, c.right, c.bottom};
   view_clip_ = {c.left - ox, c.top - oy, c.right - ox, c.bottom - oy};

@@ -47,29 +47,47 @@ std::uint64_t put8(std::uint64_t d, std::uint64_t src) {
   return ~src & 0x0F0F0F0F0F0F0F0Full;
 }
 
-// Pixels x0 to x1 (absolute, on `row`) of a block row whose pixel 0 lies at ox: the groups of
-// eight pixels wholly inside go at once, the groups at the ends pixel by pixel.
+// The rows of a put: the first page row and the first block row, how many, and the columns
+// (absolute) x0 to x1 of the block whose pixel 0 lies at ox.
+struct Rows {
+  std::uint8_t* row;
+  std::ptrdiff_t stride;
+  const std::uint8_t* planes;
+  std::size_t pb;
+  int count, ox, x0, x1;
+};
+
+// Row by row: the groups of eight pixels wholly inside go at once, the pixels before and after
+// them (a group at each end at most) one by one. Out of line, one for each operation, so that
+// each loop has the registers to itself.
 template <int op>
-void put_row(std::uint8_t* row, const Planes& planes, int ox, int x0, int x1) {
-  const int first = (x0 - ox) / 8, last = (x1 - ox) / 8;
-  const int whole_first = (x0 - ox + 7) / 8, whole_last = (x1 - ox + 1) / 8 - 1;
-  auto part = [&](int i) {
-    const std::uint64_t v = planes.group(std::size_t(i));
-    const int gx = ox + 8 * i;
-    for (int k = std::max(0, x0 - gx); k <= std::min(7, x1 - gx); ++k)
-      row[gx + k] = put1<op>(row[gx + k], static_cast<std::uint8_t>(v >> (8 * k)));
+[[gnu::noinline]] void put_rows(const Rows r) {
+  const unsigned left = unsigned(r.x0 - r.ox), right = unsigned(r.x1 - r.ox);  // block columns
+  const unsigned first = (left + 7) / 8, end = (right + 1) / 8;  // whole groups first to end - 1
+  const unsigned whole_from = first < end ? 8 * first : right + 1;
+  const unsigned whole_to = first < end ? 8 * end : right + 1;  // just past them
+  // Block columns from to to of one row (on the page from column ox), a group at a time.
+  const int ox = r.ox;
+  auto some = [ox](std::uint8_t* row, const Planes& planes, unsigned from, unsigned to) {
+    for (unsigned k = from; k <= to;) {
+      const unsigned group_end = std::min(to, k / 8 * 8 + 7);
+      const std::uint64_t v = planes.group(k / 8);
+      for (; k <= group_end; ++k) {
+        std::uint8_t& p = row[ox + int(k)];
+        p = put1<op>(p, static_cast<std::uint8_t>(v >> (8 * (k % 8))));
+      }
+    }
   };
-  if (whole_first > whole_last) {
-    for (int i = first; i <= last; ++i) part(i);
-    return;
+  std::uint8_t* row = r.row;
+  const std::uint8_t* block = r.planes;
+  for (int n = 0; n < r.count; ++n, row += r.stride, block += 4 * r.pb) {
+    const Planes planes(block, r.pb);
+    std::uint8_t* d = row + (ox + int(whole_from));
+    for (unsigned i = first; i < end; ++i, d += 8)
+      store8(d, put8<op>(op == 0 || op == 4 ? 0 : load8(d), planes.group(i)));
+    if (left < whole_from) some(row, planes, left, whole_from - 1);
+    if (whole_to <= right) some(row, planes, whole_to, right);
   }
-  for (int i = first; i < whole_first; ++i) part(i);
-  std::uint8_t* d = row + ox + 8 * whole_first;
-  for (int i = whole_first; i <= whole_last; ++i, d += 8) {
-    const std::uint64_t v = planes.group(std::size_t(i));
-    store8(d, put8<op>(op == 0 || op == 4 ? 0 : load8(d), v));
-  }
-  for (int i = whole_last + 1; i <= last; ++i) part(i);
 }
 
 }  // namespace
@@ -117,15 +135,15 @@ Outcome Screen::put_image(int left, int top, const void* block, int op, std::siz
   const int ox = viewport_.left + as16(left), oy = viewport_.top + as16(top);
   const int x0 = std::max(ox, clip.left), x1 = std::min(ox + w - 1, clip.right);
   const int y0 = std::max(oy, clip.top), y1 = std::min(oy + h - 1, clip.bottom);
-  const std::size_t pb = plane_bytes(w);
-  for (int y = y0; y <= y1 && x0 <= x1; ++y) {
-    const Planes planes(in + 4 + std::size_t(y - oy) * 4 * pb, pb);
+  if (x0 <= x1 && y0 <= y1) {
+    const Rows rows{row(y0), page_width(), in + 4 + std::size_t(y0 - oy) * 4 * plane_bytes(w),
+                    plane_bytes(w), y1 - y0 + 1, ox, x0, x1};
     switch (op) {
-      case 0: put_row<0>(row(y), planes, ox, x0, x1); break;
-      case 1: put_row<1>(row(y), planes, ox, x0, x1); break;
-      case 2: put_row<2>(row(y), planes, ox, x0, x1); break;
-      case 3: put_row<3>(row(y), planes, ox, x0, x1); break;
-      default: put_row<4>(row(y), planes, ox, x0, x1); break;
+      case 0: put_rows<0>(rows); break;
+      case 1: put_rows<1>(rows); break;
+      case 2: put_rows<2>(rows); break;
+      case 3: put_rows<3>(rows); break;
+      default: put_rows<4>(rows); break;
     }
   }
   ++generation_;
