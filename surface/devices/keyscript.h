@@ -1,5 +1,6 @@
 // Scripted keyboard (WIREKIT_KEYS): "N" makes the next N kbhit calls report no key, any other
-// item is a key that becomes waiting. Once used up, Esc is always waiting.
+// item is a key that becomes waiting ('c' in single quotes is the character c, digits and the
+// comma among them). Once used up, Esc is always waiting.
 #pragma once
 
 #include <array>
