@@ -11,7 +11,7 @@
 
 #include "era_main.h"
 #include "graphics_errors.h"
-#include "random.h"
+#include "era_libc.h"
 
 #ifdef __cplusplus
 extern "C" {
@@ -191,6 +191,10 @@ void setusercharsize(int multx, int divx, int multy, int divy);  /* each 1-32767
 int textwidth(const char* textstring);             /* pixels, at most 32767 */
 int textheight(const char* textstring);
 void gettextsettings(struct textsettingstype* texttypeinfo);
+
+/* delay of <dos.h>, which programs of the era also call with only this header included: C let
+   them call it undeclared, C++ needs it declared. */
+void delay(unsigned milliseconds);
 
 #ifdef __cplusplus
 }

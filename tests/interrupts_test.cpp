@@ -113,7 +113,7 @@ TEST_F(Int86, FunctionNineReadsTheCursorImageThroughEsAndDx) {
 TEST_F(Int86, OtherInterruptsSetTheCarryAndChangeNothing) {
   call(4, 0, 123, 45);
   const auto generation = mouse_driver().generation();
-  for (int intno : {0x10, 0x16, 0x21, 0x32, 0x34, 0x133, -1}) {
+  for (int intno : {0x10, 0x17, 0x21, 0x32, 0x34, 0x133, -1}) {
     REGS in{};
     in.x.ax = 4;
     in.x.cx = 1;

@@ -133,4 +133,23 @@ bool KeyScript::used_up() const {
   return true;
 }
 
+KeyScript::Key KeyScript::step() {
+  if (next_ < items_.size() && items_[next_].size == 0) {
+    if (--items_[next_].idle == 0) ++next_;
+    return {};
+  }
+  return take_key();
+}
+
+KeyScript::Key KeyScript::take_key() {
+  while (next_ < items_.size() && items_[next_].size == 0) ++next_;
+  if (next_ >= items_.size()) return {{keycode::esc, 0}, 1};
+  Item& item = items_[next_++];
+  Key key;
+  for (int i = item.taken; i < item.size; ++i)
+    key.codes[std::size_t(key.size++)] = item.codes[std::size_t(i)];
+  item.taken = item.size;
+  return key;
+}
+
 }  // namespace wirekit::surface

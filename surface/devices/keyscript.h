@@ -20,6 +20,17 @@ class KeyScript {
   int getch();   // passes over counts and takes the next code; Esc once the script is used up
   bool used_up() const;  // no key is left in it
 
+  // A key's codes: one, or 0 and a scan code.
+  struct Key {
+    std::array<int, 2> codes{};
+    int size = 0;  // 0: no key
+  };
+  // One step of a program that polls the keyboard port or has its own keyboard handler: a
+  // count waits one step (no key), a key is taken whole; Esc once the script is used up.
+  Key step();
+  // The next key whole (what is left of it, if getch took its first code), passing over counts.
+  Key take_key();
+
  private:
   struct Item {
     std::uint64_t idle = 0;      // kbhit calls still to report no key (count items)
