@@ -110,6 +110,11 @@ struct wirekit_vector {
   operator wirekit_handler_any() const {
     return any != 0 ? any : reinterpret_cast<wirekit_handler_any>(plain);
   }
+  /* Whether the vector holds that handler (getvect(9) != handler). */
+  bool operator==(wirekit_handler h) const { return static_cast<wirekit_handler>(*this) == h; }
+  bool operator==(wirekit_handler_any h) const {
+    return static_cast<wirekit_handler_any>(*this) == h;
+  }
 };
 inline wirekit_vector getvect(int interruptno) {
   wirekit_vector v;

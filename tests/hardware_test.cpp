@@ -373,4 +373,13 @@ TEST(EraHandlers, BioskeyGivesTheWordOfEveryKeyAndPeeksWithoutTaking) {
   }
 }
 
+// The same BIOS through int86: interrupt 0x16's functions 1, 0 and 2, and 0x1A's clock.
+TEST(EraHandlers, TheBiosKeyboardAndClockAnswerInt86) {
+  for (const Probe& p : probes) {
+    const auto r = run_probe(p, "2,q,right,esc", "int16");
+    EXPECT_EQ(r.status, 0) << p.name << r.err;
+    EXPECT_EQ(r.out, "waiting 1071 after 2\n1071 4d00 011b \nshift 0 carry 0\nclock ok\n") << p.name;
+  }
+}
+
 }  // namespace

@@ -1,6 +1,7 @@
 // int86 and int86x of <dos.h>: interrupt 0x33 reaches the software mouse driver through the
 // word and byte registers, function 9 reads its image through FP_SEG and FP_OFF, and every
-// other interrupt comes back with the carry flag set, having changed nothing.
+// other interrupt but the BIOS keyboard's and clock's (hardware_test) comes back with the
+// carry flag set, having changed nothing.
 #include <gtest/gtest.h>
 
 #include <cstdint>

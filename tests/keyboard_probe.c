@@ -7,7 +7,9 @@
      timer    handlers on 8 (chaining to the BIOS's, which calls 0x1C) and 0x1C count ticks
               through delays of 55 ms, then through sleep(1)
      bios     bioskey(1) and bioskey(0) words of every key until Esc, and the shift state
-     port     port 0x60 read in a loop without a handler until Esc goes down */
+     port     port 0x60 read in a loop without a handler until Esc goes down
+     int16    the BIOS keyboard and clock through int86: 0x16 functions 1 (the zero flag set
+              while no key waits), 0 and 2, and 0x1A function 0 */
 #include <stdio.h>
 #include <string.h>
 
@@ -112,6 +114,32 @@ static int run_port(void) {
   return 0;
 }
 
+static int run_int16(void) {
+  union REGS r;
+  long ticks;
+  int idle = 0;
+  memset(&r, 0, sizeof r);
+  do {
+    r.h.ah = 1;
+    int86(0x16, &r, &r);
+    if (r.x.flags & 0x40) ++idle;
+  } while ((r.x.flags & 0x40) != 0 && idle < 1000);
+  printf("waiting %04x after %d\n", r.x.ax, idle);
+  do {
+    r.h.ah = 0;
+    int86(0x16, &r, &r);
+    printf("%04x ", r.x.ax);
+  } while (r.x.ax != 0x011B);
+  r.x.ax = 0x0200;
+  int86(0x16, &r, &r);
+  printf("\nshift %d carry %d\n", r.h.al, r.x.cflag);
+  r.x.ax = 0;
+  int86(0x1A, &r, &r);
+  ticks = (long)r.x.cx << 16 | r.x.dx;
+  printf("clock %s\n", ticks >= 0 && ticks - biostime(0, 0L) <= 0 && biostime(0, 0L) - ticks < 100 ? "ok" : "off");
+  return 0;
+}
+
 int main(int argc, char** argv) {
   int driver = DETECT, mode = 0;
   const char* what = argc > 1 ? argv[1] : "";
@@ -121,6 +149,7 @@ int main(int argc, char** argv) {
   else if (strcmp(what, "timer") == 0) run_timer();
   else if (strcmp(what, "bios") == 0) run_bios();
   else if (strcmp(what, "port") == 0) run_port();
+  else if (strcmp(what, "int16") == 0) run_int16();
   else return 3;
   closegraph();
   return 0;
