@@ -326,60 +326,45 @@ struct Probe {
 };
 const Probe probes[] = {{KEYBOARD_PROBE_C_PATH, "C"}, {KEYBOARD_PROBE_CPP_PATH, "C++"}};
 
-wirekit::test::RunResult run_probe(const Probe& p, const std::string& keys, const char* what) {
-  return wirekit::test::run(p.path, {{"WIREKIT_SURFACE", "headless"}, {"WIREKIT_KEYS", keys}}, "",
-                            what);
+// Runs the program as C and as C++ with the key script `keys`, doing `what`: each must end well
+// and print `expected`.
+void expect_probe(const std::string& keys, const char* what, const std::string& expected) {
+  for (const Probe& p : probes) {
+    const auto r = wirekit::test::run(
+        p.path, {{"WIREKIT_SURFACE", "headless"}, {"WIREKIT_KEYS", keys}}, "", what);
+    EXPECT_EQ(r.status, 0) << p.name << " " << what << ": " << r.err;
+    EXPECT_EQ(r.out, expected) << p.name << " " << what;
+  }
 }
 
 // A keyboard handler on vector 9 sees each key go down and come up, with the script's counts
 // as delays between; the keys reach the BIOS's buffer as well, for bioskey after it.
 TEST(EraHandlers, AKeyboardHandlerSeesPressAndReleaseScanCodes) {
-  for (const Probe& p : probes) {
-    const auto r = run_probe(p, "a,2,up,'1',A,f12,esc", "handler");
-    EXPECT_EQ(r.status, 0) << p.name << r.err;
-    EXPECT_EQ(r.out,
-              "codes 1e@0 9e@0 48@3 c8@3 02@4 82@4 1e@5 9e@5 58@6 d8@6 01@7 81@7\n"
-              "keys 1e61 4800 0231 1e41 8600 011b\n")
-        << p.name;
-  }
+  expect_probe("a,2,up,'1',A,f12,esc", "handler",
+               "codes 1e@0 9e@0 48@3 c8@3 02@4 82@4 1e@5 9e@5 58@6 d8@6 01@7 81@7\n"
+               "keys 1e61 4800 0231 1e41 8600 011b\n");
 }
 
 TEST(EraHandlers, TimerHandlersCountTicksThroughDelaysAndSleep) {
-  for (const Probe& p : probes) {
-    const auto r = run_probe(p, "", "timer");
-    EXPECT_EQ(r.status, 0) << p.name << r.err;
-    // 20 delays of 55 ms are 1.1 s: 20 ticks; sleep(1) 18 more; none once restored.
-    EXPECT_EQ(r.out, "delays 20 20\nsleep 38 38\nrestored 0\n") << p.name;
-  }
+  // 20 delays of 55 ms are 1.1 s: 20 ticks; sleep(1) 18 more; none once restored.
+  expect_probe("", "timer", "delays 20 20\nsleep 38 38\nrestored 0\n");
 }
 
 TEST(EraHandlers, AProgramReadingTheKeyboardPortItselfSeesTheScriptsKeys) {
-  for (const Probe& p : probes) {
-    const auto r = run_probe(p, "3,x,esc", "port");
-    EXPECT_EQ(r.status, 0) << p.name << r.err;
-    // Three reads of the count, two of x going down and up, then Esc.
-    EXPECT_EQ(r.out, "port 01 after 5\n") << p.name;
-  }
+  // Three reads of the count, two of x going down and up, then Esc.
+  expect_probe("3,x,esc", "port", "port 01 after 5\n");
 }
 
 TEST(EraHandlers, BioskeyGivesTheWordOfEveryKeyAndPeeksWithoutTaking) {
-  for (const Probe& p : probes) {
-    const auto r = run_probe(p, "a,Z,'7',' ',enter,tab,backspace,up,pgdn,f1,f10,f11,del,esc", "bios");
-    EXPECT_EQ(r.status, 0) << p.name << r.err;
-    EXPECT_EQ(r.out,
-              "1e61 2c5a 0837 3920 1c0d 0f09 0e08 4800 5100 3b00 4400 8500 5300 011b \n"
-              "shift 0\n")
-        << p.name;
-  }
+  expect_probe("a,Z,'7',' ',enter,tab,backspace,up,pgdn,f1,f10,f11,del,esc", "bios",
+               "1e61 2c5a 0837 3920 1c0d 0f09 0e08 4800 5100 3b00 4400 8500 5300 011b \n"
+               "shift 0\n");
 }
 
 // The same BIOS through int86: interrupt 0x16's functions 1, 0 and 2, and 0x1A's clock.
 TEST(EraHandlers, TheBiosKeyboardAndClockAnswerInt86) {
-  for (const Probe& p : probes) {
-    const auto r = run_probe(p, "2,q,right,esc", "int16");
-    EXPECT_EQ(r.status, 0) << p.name << r.err;
-    EXPECT_EQ(r.out, "waiting 1071 after 2\n1071 4d00 011b \nshift 0 carry 0\nclock ok\n") << p.name;
-  }
+  expect_probe("2,q,right,esc", "int16",
+               "waiting 1071 after 2\n1071 4d00 011b \nshift 0 carry 0\nclock ok\n");
 }
 
 }  // namespace

@@ -157,20 +157,6 @@ TEST_F(WindowBackend, PalrampWaitingForAKeyUsesAlmostNoCpuAndAKeyEndsIt) {
   EXPECT_EQ(child.finish().status, 0);
 }
 
-// A key going down and then up in the window, as the X server reports a key.
-void send_key(Display* d, Window w, KeySym sym, bool press) {
-  XEvent e{};
-  e.xkey.type = press ? KeyPress : KeyRelease;
-  e.xkey.display = d;
-  e.xkey.window = w;
-  e.xkey.root = DefaultRootWindow(d);
-  e.xkey.time = CurrentTime;
-  e.xkey.same_screen = True;
-  e.xkey.keycode = XKeysymToKeycode(d, sym);
-  XSendEvent(d, w, True, press ? KeyPressMask : KeyReleaseMask, &e);
-  XFlush(d);
-}
-
 // A keyboard handler on vector 9 sees the window's keys go down and come up when they do,
 // not at once as from a terminal: a held key gives its make code, then its break code later.
 TEST_F(WindowBackend, AKeyboardHandlerSeesTheWindowsPressesAndReleases) {
@@ -182,11 +168,11 @@ TEST_F(WindowBackend, AKeyboardHandlerSeesTheWindowsPressesAndReleases) {
   const auto w = wait_for_window(x_.display(), "keyboard_probe_c", 20);
   ASSERT_TRUE(w);
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  send_key(x_.display(), *w, XK_a, true);
+  wirekit::test::send_key(x_.display(), *w, XK_a, true);
   std::this_thread::sleep_for(std::chrono::milliseconds(200));  // held: some delays pass
-  send_key(x_.display(), *w, XK_a, false);
-  send_key(x_.display(), *w, XK_Escape, true);
-  send_key(x_.display(), *w, XK_Escape, false);
+  wirekit::test::send_key(x_.display(), *w, XK_a, false);
+  wirekit::test::send_key(x_.display(), *w, XK_Escape, true);
+  wirekit::test::send_key(x_.display(), *w, XK_Escape, false);
   const auto r = child.finish(20);
   EXPECT_EQ(r.status, 0);
   // codes 1e@N 9e@M 01@.. 81@.., with M after N: the release came after delays.

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "surface/devices/keys.h"
+#include "surface/devices/scancodes.h"
 
 namespace wirekit::surface {
 namespace {
@@ -63,18 +64,14 @@ constexpr std::array places = {
     Place{"IntlBackslash", 0x56}, Place{"F11", 0x57},         Place{"F12", 0x58},
 };
 
-// Letters by their place on the US keyboard, A to Z.
-constexpr unsigned char letter_places[26] = {0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x23, 0x17,
-                                             0x24, 0x25, 0x26, 0x32, 0x31, 0x18, 0x19, 0x10, 0x13,
-                                             0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C};
-
 }  // namespace
 
 int web_scan_code(std::string_view code) {
+  // Letters and digits by their place on the US keyboard.
   if (code.size() == 4 && code.substr(0, 3) == "Key" && code[3] >= 'A' && code[3] <= 'Z')
-    return letter_places[code[3] - 'A'];
+    return scancode::of_character(code[3]);
   if (code.size() == 6 && code.substr(0, 5) == "Digit" && code[5] >= '0' && code[5] <= '9')
-    return code[5] == '0' ? 0x0B : 0x02 + (code[5] - '1');
+    return scancode::of_character(code[5]);
   if (const int f = function_key(code); f != 0) return 0x3B + f - 1;
   for (const Place& p : places)
     if (p.code == code) return p.scan;

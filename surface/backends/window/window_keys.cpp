@@ -2,6 +2,7 @@
 #include "surface/backends/window/window_keys.h"
 
 #include "surface/devices/keys.h"
+#include "surface/devices/scancodes.h"
 
 namespace wirekit::surface {
 namespace {
@@ -38,12 +39,12 @@ ConsoleCodes console_codes(SDL_Keycode sym, Uint16 mod) {
 }
 
 int pc_scan_code(SDL_Scancode key) {
-  // Letters by their place on the US keyboard, in SDL's order A to Z.
-  static constexpr unsigned char letters[26] = {
-      0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x23, 0x17, 0x24, 0x25, 0x26, 0x32,
-      0x31, 0x18, 0x19, 0x10, 0x13, 0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C};
-  if (key >= SDL_SCANCODE_A && key <= SDL_SCANCODE_Z) return letters[key - SDL_SCANCODE_A];
-  if (key >= SDL_SCANCODE_1 && key <= SDL_SCANCODE_0) return 0x02 + (key - SDL_SCANCODE_1);
+  // Letters and digits by their place on the US keyboard.
+  if (key >= SDL_SCANCODE_A && key <= SDL_SCANCODE_Z)
+    return scancode::of_character('a' + (key - SDL_SCANCODE_A));
+  if (key >= SDL_SCANCODE_1 && key <= SDL_SCANCODE_9)
+    return scancode::of_character('1' + (key - SDL_SCANCODE_1));
+  if (key == SDL_SCANCODE_0) return scancode::of_character('0');
   if (key >= SDL_SCANCODE_F1 && key <= SDL_SCANCODE_F10) return 0x3B + (key - SDL_SCANCODE_F1);
   switch (key) {
     case SDL_SCANCODE_ESCAPE: return 0x01;
