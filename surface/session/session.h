@@ -106,7 +106,9 @@ class Session {
   // Whether the open backend brings a keyboard (standard input is typed there), and whether
   // the keys have ended (the window closed, standard input or the key script used up).
   bool has_keyboard() const { return backend_ != nullptr && backend_->has_keyboard(); }
-  bool input_ended() const { return keys_.ended() || (script_ && script_->used_up()); }
+  bool input_ended() const {
+    return buffer_.empty() && (keys_.ended() || (script_ && script_->used_up()));
+  }
   // The next key without taking it (bioskey(1)): its first code, and its second (the scan
   // code) when the first is 0. False when no key waits.
   bool peek_key(int* first, int* second);
