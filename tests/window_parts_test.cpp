@@ -10,6 +10,7 @@
 #include "surface/session/backend.h"
 #include "surface/devices/key_decoder.h"
 #include "surface/devices/keyscript.h"
+#include "surface/backends/web/web_keys.h"
 #include "surface/backends/window/window_keys.h"
 #include "surface/backends/window/window_layout.h"
 
@@ -159,6 +160,74 @@ TEST(KeyPaths, WindowTerminalStandardInputAndScriptGiveTheSameCodes) {
     for (std::size_t i = 0; i < k.codes.size(); ++i) scripted.push_back(script.getch());
     EXPECT_EQ(scripted, k.codes) << "script: " << k.name;
   }
+}
+
+// The keyboard port's make codes of each key: the window's from SDL's place of the key, the
+// browser's from its name of the place, a terminal's from what the key typed (pressed and
+// released at once) all agree.
+TEST(KeyPaths, WindowBrowserAndTerminalGiveTheSameScanCodes) {
+  struct Place {
+    const char* name;
+    SDL_Scancode sdl;
+    const char* web;
+    std::string bytes;  // what a terminal sends for it; empty for keys it cannot send
+    int scan;
+  };
+  const Place places[] = {
+      {"Esc", SDL_SCANCODE_ESCAPE, "Escape", "\x1b", 0x01},
+      {"1", SDL_SCANCODE_1, "Digit1", "1", 0x02},
+      {"0", SDL_SCANCODE_0, "Digit0", "0", 0x0B},
+      {"minus", SDL_SCANCODE_MINUS, "Minus", "-", 0x0C},
+      {"Backspace", SDL_SCANCODE_BACKSPACE, "Backspace", "\x7f", 0x0E},
+      {"Tab", SDL_SCANCODE_TAB, "Tab", "\t", 0x0F},
+      {"q", SDL_SCANCODE_Q, "KeyQ", "q", 0x10},
+      {"Enter", SDL_SCANCODE_RETURN, "Enter", "\r", 0x1C},
+      {"a", SDL_SCANCODE_A, "KeyA", "a", 0x1E},
+      {"L", SDL_SCANCODE_L, "KeyL", "L", 0x26},
+      {"quote", SDL_SCANCODE_APOSTROPHE, "Quote", "'", 0x28},
+      {"z", SDL_SCANCODE_Z, "KeyZ", "z", 0x2C},
+      {"m", SDL_SCANCODE_M, "KeyM", "m", 0x32},
+      {"slash", SDL_SCANCODE_SLASH, "Slash", "/", 0x35},
+      {"space", SDL_SCANCODE_SPACE, "Space", " ", 0x39},
+      {"F1", SDL_SCANCODE_F1, "F1", "\x1bOP", 0x3B},
+      {"F10", SDL_SCANCODE_F10, "F10", "\x1b[21~", 0x44},
+      {"F11", SDL_SCANCODE_F11, "F11", "\x1b[23~", 0x57},
+      {"F12", SDL_SCANCODE_F12, "F12", "\x1b[24~", 0x58},
+      {"Home", SDL_SCANCODE_HOME, "Home", "\x1b[H", 0x47},
+      {"Up", SDL_SCANCODE_UP, "ArrowUp", "\x1b[A", 0x48},
+      {"PgUp", SDL_SCANCODE_PAGEUP, "PageUp", "\x1b[5~", 0x49},
+      {"Left", SDL_SCANCODE_LEFT, "ArrowLeft", "\x1b[D", 0x4B},
+      {"Right", SDL_SCANCODE_RIGHT, "ArrowRight", "\x1b[C", 0x4D},
+      {"End", SDL_SCANCODE_END, "End", "\x1b[F", 0x4F},
+      {"Down", SDL_SCANCODE_DOWN, "ArrowDown", "\x1b[B", 0x50},
+      {"PgDn", SDL_SCANCODE_PAGEDOWN, "PageDown", "\x1b[6~", 0x51},
+      {"Ins", SDL_SCANCODE_INSERT, "Insert", "\x1b[2~", 0x52},
+      {"Del", SDL_SCANCODE_DELETE, "Delete", "\x1b[3~", 0x53},
+      {"keypad 8", SDL_SCANCODE_KP_8, "Numpad8", "", 0x48},
+      {"keypad Enter", SDL_SCANCODE_KP_ENTER, "NumpadEnter", "", 0x1C},
+      {"left Shift", SDL_SCANCODE_LSHIFT, "ShiftLeft", "", 0x2A},
+      {"right Shift", SDL_SCANCODE_RSHIFT, "ShiftRight", "", 0x36},
+      {"Ctrl", SDL_SCANCODE_RCTRL, "ControlRight", "", 0x1D},
+      {"Alt", SDL_SCANCODE_LALT, "AltLeft", "", 0x38},
+      {"Caps Lock", SDL_SCANCODE_CAPSLOCK, "CapsLock", "", 0x3A},
+      {"Num Lock", SDL_SCANCODE_NUMLOCKCLEAR, "NumLock", "", 0x45},
+      {"a key the PC lacks", SDL_SCANCODE_LGUI, "MetaLeft", "", 0},
+  };
+  for (const Place& p : places) {
+    EXPECT_EQ(pc_scan_code(p.sdl), p.scan) << "window: " << p.name;
+    EXPECT_EQ(wirekit::surface::web_scan_code(p.web), p.scan) << "browser: " << p.name;
+    if (p.bytes.empty()) continue;
+    KeyDecoder decoder;
+    KeyQueue q;
+    decoder.feed({reinterpret_cast<const unsigned char*>(p.bytes.data()), p.bytes.size()}, q);
+    decoder.flush(q);
+    EXPECT_EQ(q.take_scan(), p.scan) << "terminal: " << p.name;
+    EXPECT_EQ(q.take_scan(), p.scan | 0x80) << "terminal: " << p.name << " comes up at once";
+    EXPECT_EQ(q.take_scan(), -1) << "terminal: " << p.name;
+  }
+  // Every letter and digit of SDL's has its key.
+  for (int k = SDL_SCANCODE_A; k <= SDL_SCANCODE_0; ++k)
+    EXPECT_NE(pc_scan_code(static_cast<SDL_Scancode>(k)), 0) << k;
 }
 
 TEST(KeyPaths, WindowControlAndShiftCombinations) {

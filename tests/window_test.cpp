@@ -157,6 +157,33 @@ TEST_F(WindowBackend, PalrampWaitingForAKeyUsesAlmostNoCpuAndAKeyEndsIt) {
   EXPECT_EQ(child.finish().status, 0);
 }
 
+// A keyboard handler on vector 9 sees the window's keys go down and come up when they do,
+// not at once as from a terminal: a held key gives its make code, then its break code later.
+TEST_F(WindowBackend, AKeyboardHandlerSeesTheWindowsPressesAndReleases) {
+  wirekit::test::Child child(KEYBOARD_PROBE_C_PATH,
+                             {{"DISPLAY", x_.name()}, {"WIREKIT_SURFACE", "window"},
+                              {"WIREKIT_KEYS", ""}, {"ASAN_OPTIONS", no_leak_check}},
+                             "handler");
+  // The script is unset in the child: it reads the window's keyboard.
+  const auto w = wait_for_window(x_.display(), "keyboard_probe_c", 20);
+  ASSERT_TRUE(w);
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  wirekit::test::send_key(x_.display(), *w, XK_a, true);
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));  // held: some delays pass
+  wirekit::test::send_key(x_.display(), *w, XK_a, false);
+  wirekit::test::send_key(x_.display(), *w, XK_Escape, true);
+  wirekit::test::send_key(x_.display(), *w, XK_Escape, false);
+  const auto r = child.finish(20);
+  EXPECT_EQ(r.status, 0);
+  // codes 1e@N 9e@M 01@.. 81@.., with M after N: the release came after delays.
+  int down = -1, up = -1;
+  ASSERT_EQ(std::sscanf(r.out.c_str(), "codes 1e@%d 9e@%d", &down, &up), 2) << r.out;
+  EXPECT_GT(up, down) << r.out;
+  EXPECT_NE(r.out.find(" 01@"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find(" 81@"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("keys 1e61 011b"), std::string::npos) << r.out;
+}
+
 // Waits until the program's output holds `text`.
 bool wait_output(wirekit::test::Child& child, const std::string& text, double seconds) {
   return wirekit::test::wait_until(seconds,

@@ -3,6 +3,8 @@
 // Internal to the surface library.
 #pragma once
 
+#include <cstdint>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
@@ -12,6 +14,8 @@
 #include "surface/devices/keyscript.h"
 #include "surface/devices/mouse.h"
 #include "surface/devices/stream_capture.h"
+#include "surface/devices/speaker_port.h"
+#include "surface/session/interrupts.h"
 #include "surface/session/pacer.h"
 #include "surface/model/modes.h"
 #include "surface/model/screen.h"
@@ -75,9 +79,13 @@ class Session {
   // closed) costs only one test.
   void drew(std::size_t pixels) {
     if (global_ && streams_pending()) drain_streams();  // text written before it comes first
-    if (!paced_ || frame_depth_ > 0) return;
+    if (!paced_ || frame_depth_ > 0) {
+      if (hooked_) dispatch();  // a program's own handlers run at drawing too
+      return;
+    }
     if (backend_->shows_drawing()) {
       pacer_.drew(pixels, *backend_, screen, input());
+      dispatch();
     } else {
       paced_ = false;
       refresh_unpaced();
@@ -98,12 +106,31 @@ class Session {
   // Whether the open backend brings a keyboard (standard input is typed there), and whether
   // the keys have ended (the window closed, standard input or the key script used up).
   bool has_keyboard() const { return backend_ != nullptr && backend_->has_keyboard(); }
-  bool input_ended() const { return keys_.ended() || (script_ && script_->used_up()); }
+  bool input_ended() const {
+    return buffer_.empty() && (keys_.ended() || (script_ && script_->used_up()));
+  }
+  // The next key without taking it (bioskey(1)): its first code, and its second (the scan
+  // code) when the first is 0. False when no key waits.
+  bool peek_key(int* first, int* second);
   // Waits `ms` milliseconds in the backend's event wait, presenting as it goes: real time in
   // the window and terminal (and without graphics), none headless or once the window closed.
   void delay(unsigned ms);
-  // A square wave of `hz` (0: silence) where the backend can sound one.
+  // sound() and nosound(): the speaker's timer set to `hz` and let through (0: silence).
+  void sound(unsigned hz);
+  // A tone of `hz` of the session's own (the console's bell) where the backend can sound one;
+  // 0 goes back to what the speaker sounds.
   void tone(unsigned hz);
+
+  // Port input and output (inportb, outportb): the keyboard (0x60, 0x64), the timer's channel
+  // 2 and the speaker (0x42, 0x43, 0x61), and the display's status (0x3DA, 0x3BA); other ports
+  // read 0xFF and ignore what is written. Reading the keyboard outside a handler is a polling
+  // point, and one step of the key script.
+  std::uint8_t in_port(int port);
+  void out_port(int port, std::uint8_t value);
+  // After setvect: handlers of the program's run at drawing calls too.
+  void vectors_changed();
+  // Runs the interrupts that are due (the keyboard's codes, the timer's ticks).
+  void dispatch();
 
   // Frames held whole (surface/frame.h): while one is open, nothing presents and nothing paces.
   // Nesting stops counting at deepest_frame, so that a program that never ends its frames
@@ -120,6 +147,11 @@ class Session {
   void attach(std::unique_ptr<Backend> backend, const Settings& settings, Pacer::Now now);
   void start_graphics();
   void load_script(const Settings& settings);
+  void step_script();
+  void deliver_script_key(const KeyScript::Key& key);
+  void take_into_buffer();
+  void apply_tone();
+  static Pacer::clock::time_point program_now() { return Pacer::clock::now() + skipped_; }
   void load_mouse_script(const Settings& settings);
   void poll_events();
   void wait_for_key();
@@ -152,6 +184,14 @@ class Session {
   MouseDriver& mouse_ = mouse_driver();  // the process's one driver, behind interrupt 0x33
   std::optional<KeyScript> script_;
   bool script_loaded_ = false;
+  // Keys taken from the keyboard or the script ahead of the program (bioskey(1), the script's
+  // steps at the port): getch and kbhit see them first, as the BIOS's buffer.
+  std::deque<int> buffer_;
+  SpeakerPort speaker_;
+  bool hooked_ = false;     // a handler of the program's is on the keyboard or timer
+  bool retrace_ = false;    // the display's retrace bit, which toggles at each read
+  // Time that delays skipped (headless): the timer's ticks count it as passed.
+  static inline Pacer::clock::duration skipped_{};
   bool mouse_script_loaded_ = false;
   int frame_depth_ = 0;
   bool global_ = false;

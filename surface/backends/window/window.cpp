@@ -191,8 +191,12 @@ class Window final : public Backend {
         if (byte < 0x80) keys.push(byte);  // the console keyboard has no other characters
       }
     } else if (e.type == SDL_KEYDOWN) {
+      // A key held down repeats its make code, as the keyboard's typematic did.
+      if (const int scan = pc_scan_code(e.key.keysym.scancode)) keys.press(scan);
       const ConsoleCodes c = console_codes(e.key.keysym.sym, e.key.keysym.mod);
       for (int i = 0; i < c.size; ++i) keys.push(c.codes[static_cast<std::size_t>(i)]);
+    } else if (e.type == SDL_KEYUP) {
+      if (const int scan = pc_scan_code(e.key.keysym.scancode)) keys.release(scan);
     } else {
       handle_mouse(e, input.mouse);
     }
