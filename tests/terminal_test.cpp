@@ -262,15 +262,22 @@ TEST_F(Terminal, AStaleDisplayFallsThroughToTheTerminal) {
 }
 
 // Warnings, and anything else written to standard error while the picture is up, stand in the
-// shell once the program has ended.
-TEST_F(Terminal, WarningsAreSeenAfterTheTerminalIsRestored) {
-  TmuxRun run(PROBE_PATH, "WIREKIT_SPEED=fast WIREKIT_SNAPSHOT=/proc/wirekit-none", "warnings");
-  ASSERT_TRUE(run.wait_for({";2;255;255;255m"}, 20)) << run.capture();
-  run.keys("x");
-  EXPECT_EQ(run.status(10), 0);
-  EXPECT_TRUE(run.wait_for({"wirekit: WIREKIT_SPEED='fast' is not a speed",
-                            "wirekit: cannot write snapshot /proc/wirekit-none", "key 120"}, 10))
-      << run.capture();
+// shell once the program has ended, each once: those from before the picture went up stay on
+// the shell's screen, those from while it was up are shown after it.
+TEST_F(Terminal, WarningsAreSeenOnceAfterTheTerminalIsRestored) {
+  TmuxRun run(PROBE_PATH,
+              "WIREKIT_SPEED=fast WIREKIT_KEYS=0,bogus1,x WIREKIT_SNAPSHOT=/proc/wirekit-none",
+              "warnings");
+  EXPECT_EQ(run.status(20), 0) << run.capture();
+  const char* const lines[] = {"wirekit: WIREKIT_SPEED='fast' is not a speed",
+                               "wirekit: WIREKIT_KEYS: 'bogus1' is not a key",
+                               "wirekit: cannot write snapshot /proc/wirekit-none", "key 120"};
+  ASSERT_TRUE(run.wait_for({lines[0], lines[1], lines[2], lines[3]}, 10)) << run.capture();
+  const std::string shown = run.capture();
+  for (const char* line : lines) {
+    const std::size_t first = shown.find(line);
+    EXPECT_EQ(shown.find(line, first + 1), std::string::npos) << line << " twice in:\n" << shown;
+  }
 }
 
 // Whether the process is asleep (waiting for its input, once it has started).

@@ -161,7 +161,6 @@ namespace {
 struct Reported {
   std::mutex lock;
   std::set<std::string> lines;
-  std::string text;
 };
 Reported& reported() {
   static Reported r;
@@ -177,14 +176,7 @@ void report_warnings(const std::vector<std::string>& warnings) {
     if (!r.lines.insert(line).second) continue;
     const std::string text = "wirekit: " + line + "\n";
     std::fputs(text.c_str(), stderr);
-    r.text += text;
   }
-}
-
-std::string reported_warnings() {
-  Reported& r = reported();
-  const std::lock_guard<std::mutex> hold(r.lock);
-  return r.text;
 }
 
 }  // namespace wirekit::surface

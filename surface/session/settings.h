@@ -57,7 +57,5 @@ using wirekit::shown_safely;
 // Writes each warning to standard error as "wirekit: <line>", each distinct line once in the
 // life of the process.
 void report_warnings(const std::vector<std::string>& warnings);
-// Everything report_warnings has written so far, as it was written.
-std::string reported_warnings();
 
 }  // namespace wirekit::surface

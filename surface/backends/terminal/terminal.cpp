@@ -65,8 +65,9 @@ void hold_stderr() {
 }
 
 // Made once, while standard error is still the terminal; the file has no name and lasts as
-// long as the process.
-void prepare_stderr_hold(const std::string& already_said) {
+// long as the process. What was written before stays on the shell's screen, which the
+// alternate screen leaves as it was, so only what comes while the picture is up is held.
+void prepare_stderr_hold() {
   if (held_stderr >= 0 || !isatty(STDERR_FILENO)) return;
   std::FILE* file = std::tmpfile();
   if (file == nullptr) return;
@@ -76,8 +77,6 @@ void prepare_stderr_hold(const std::string& already_said) {
     return;
   }
   held_stderr = fileno(file);
-  // Warnings from before the picture went up would vanish with it: they are shown again.
-  write_all(held_stderr, already_said.data(), already_said.size());
 }
 
 // Async-signal-safe: only write(2), dup2(2), lseek(2), read(2), ftruncate(2), tcsetattr(3).
@@ -163,7 +162,7 @@ class Terminal final : public Backend {
       return false;
     }
     install_handlers();
-    prepare_stderr_hold(reported_warnings());
+    prepare_stderr_hold();
     if (isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &saved_termios) == 0) {
       termios raw = saved_termios;
       raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | IEXTEN);  // ISIG stays: Ctrl-C
