@@ -291,25 +291,42 @@ TEST_F(WindowBackend, PointerMotionIsPresentedAtTheFrameRateNotPerEvent) {
   EXPECT_EQ(child.finish().status, 0);
 }
 
-// Without a display server, SDL would open its offscreen driver: a window nobody sees.
+// Without a display server, SDL would open its offscreen driver: a window nobody sees. The
+// message says which display did not answer, and what to set instead; nothing else is printed.
 TEST(WindowWithoutDisplay, AskedForIsAGraphicsErrorAndUnsetFallsThrough) {
   struct Case {
     const char* surface;
     const char* display;
+    const char* wayland;
     const char* sdl_driver;
     int status;
     const char* output;  // how standard output starts
   };
   const Case cases[] = {
-      {"window", "", "", 1, "Graphics error: The window surface cannot open here (no display"},
-      {"window", ":65000", "", 1, "Graphics error: The window surface cannot open here"},
-      {"", ":65000", "", 1, "Graphics error: No display found"},
-      {"window", "", "offscreen", 0, ""},  // asked for by name: it opens
+      {"window", "", "", "", 1,
+       "Graphics error: The window surface cannot open here: DISPLAY and WAYLAND_DISPLAY are "
+       "unset, so there is no display to show it on; set WIREKIT_SURFACE=headless to run "
+       "without a display\n"},
+      {"WINDOW", ":65000", "", "", 1,
+       "Graphics error: The window surface cannot open here: no display answers at "
+       "DISPLAY=':65000'; set WIREKIT_SURFACE=headless to run without a display\n"},
+      {"window", ":65000", "/nonexistent/wayland-9", "", 1,
+       "Graphics error: The window surface cannot open here: no display answers at "
+       "DISPLAY=':65000' or WAYLAND_DISPLAY='/nonexistent/wayland-9'; set"},
+      {"window", "", "wayland-9", "", 1,
+       "Graphics error: The window surface cannot open here: WAYLAND_DISPLAY='wayland-9' cannot "
+       "be reached without XDG_RUNTIME_DIR, and DISPLAY is unset; set"},
+      {"", ":65000", "", "", 1,
+       "Graphics error: No display found; window: no display answers at DISPLAY=':65000'; "
+       "terminal: standard output is not a terminal; set WIREKIT_SURFACE=headless to run "
+       "without a display\n"},
+      {"window", "", "", "offscreen", 0, ""},  // asked for by name: it opens
   };
   for (const Case& c : cases) {
     wirekit::test::Child child(CLIPDEMO_PATH, {{"WIREKIT_SURFACE", c.surface},
                                                {"DISPLAY", c.display},
-                                               {"WAYLAND_DISPLAY", ""},
+                                               {"WAYLAND_DISPLAY", c.wayland},
+                                               {"XDG_RUNTIME_DIR", ""},
                                                {"SDL_VIDEODRIVER", c.sdl_driver},
                                                {"WIREKIT_KEYS", c.status == 0 ? "1" : ""},
                                                {"ASAN_OPTIONS", no_leak_check}});
@@ -319,6 +336,7 @@ TEST(WindowWithoutDisplay, AskedForIsAGraphicsErrorAndUnsetFallsThrough) {
     EXPECT_EQ(r.out.rfind(c.output, 0), 0u) << r.out;
     if (c.status == 1) {
       EXPECT_NE(r.out.find("\nPress any key to halt:"), std::string::npos) << r.out;
+      EXPECT_EQ(r.err, "") << c.surface << "/" << c.display << "/" << c.wayland;
     }
   }
 }

@@ -33,13 +33,16 @@ class Backend {
 
 struct BackendEntry {
   const char* name;
-  // Whether this backend can open here, without opening it.
-  bool (*available)(const Settings& settings);
+  // Whether this backend can open here, without opening it; when not, why (in a few words for
+  // a message that names the setting to change), or nothing where that is not worth saying.
+  bool (*available)(const Settings& settings, std::string* why_not);
   // Opens it, or returns null and says why in `error`.
   std::unique_ptr<Backend> (*open)(const char* title, const Settings& settings,
                                    std::string* error);
   // Chosen only when WIREKIT_SURFACE names it, never as the best available.
   bool only_when_named = false;
+  // Where it shows the picture ("the terminal"), for advice to let the choice fall to it.
+  const char* shows = nullptr;
 };
 
 // In the order of preference used when WIREKIT_SURFACE is unset.
@@ -53,8 +56,8 @@ std::unique_ptr<Backend> open_terminal(const char* title, const Settings& settin
                                        std::string* error);
 std::unique_ptr<Backend> open_web(const char* title, const Settings& settings,
                                   std::string* error);
-bool window_available(const Settings& settings);
-bool terminal_available(const Settings& settings);
-bool web_available(const Settings& settings);
+bool window_available(const Settings& settings, std::string* why_not);
+bool terminal_available(const Settings& settings, std::string* why_not);
+bool web_available(const Settings& settings, std::string* why_not);
 
 }  // namespace wirekit::surface

@@ -24,4 +24,10 @@ void move_host_cursor(int x, int y) {
   if (on_terminal()) std::printf("\x1b[%d;%dH", y, x);
 }
 
+void end_host_line() {
+  if (!on_terminal()) return;
+  std::fputs("\n", stdout);
+  std::fflush(stdout);
+}
+
 }  // namespace wirekit::surface

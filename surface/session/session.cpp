@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "surface/devices/key_reader.h"
+#include "surface/session/host_text.h"
 #include "surface/devices/mouse.h"
 
 namespace wirekit::surface {
@@ -29,30 +30,6 @@ void snapshot_at_exit() {
 }
 
 }  // namespace
-
-OpenedBackend open_backend(const Settings& settings, const char* title,
-                           std::span<const BackendEntry> table) {
-  OpenedBackend result;
-  for (const BackendEntry& entry : table) {
-    if (!settings.surface.empty()) {
-      if (settings.surface != entry.name) continue;
-      result.backend = entry.open(title, settings, &result.error);
-      result.outcome = result.backend ? OpenedBackend::Outcome::opened
-                                      : OpenedBackend::Outcome::cannot_open;
-      return result;
-    }
-    if (entry.only_when_named || !entry.available(settings)) continue;
-    std::string ignored;
-    result.backend = entry.open(title, settings, &ignored);
-    if (result.backend) {
-      result.outcome = OpenedBackend::Outcome::opened;
-      return result;
-    }
-  }
-  result.outcome = settings.surface.empty() ? OpenedBackend::Outcome::none_available
-                                            : OpenedBackend::Outcome::unknown_name;
-  return result;
-}
 
 Session& make_session() {
   static Session s{Session::Global{}};
@@ -80,9 +57,8 @@ OpenedBackend::Outcome Session::open() {
   OpenedBackend opened = open_backend(settings, program_title());
   if (opened.outcome == Opened::opened) {
     open(std::move(opened.backend), settings);
-  } else if (opened.outcome == Opened::cannot_open) {
-    detail = "The " + settings.surface + " surface cannot open here (" + opened.error +
-             "); set WIREKIT_SURFACE to window, terminal or headless";
+  } else {
+    detail = open_failure(opened, settings);
   }
   return opened.outcome;
 }
@@ -194,6 +170,12 @@ int Session::getch() {
   poll_events();
   if (script_) return keys_.ended() ? keycode::esc : script_->getch();
   wait_for_key();
+  // Without graphics, the first wait that meets the end of input ends the line the program's
+  // prompt left open, as the program goes on to end.
+  if (!backend_ && keys_.ended() && !told_input_end_) {
+    told_input_end_ = true;
+    end_host_line();
+  }
   return keys_.take();
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "surface/session/backend.h"
+#include "surface/session/open_backend.h"
 #include "surface/devices/keyscript.h"
 #include "surface/session/pacer.h"
 #include "surface/model/screen.h"
@@ -15,19 +16,6 @@
 #include "surface/snapshot/snapshot.h"
 
 namespace wirekit::surface {
-
-// Which backend opened for these settings, or why none did.
-struct OpenedBackend {
-  enum class Outcome { opened, unknown_name, cannot_open, none_available };
-  std::unique_ptr<Backend> backend;
-  Outcome outcome = Outcome::none_available;
-  std::string error;  // what the named backend said when it could not open
-};
-
-// The backend that settings.surface names, or else the first entry of `table` that is not
-// chosen only when named, is available and opens.
-OpenedBackend open_backend(const Settings& settings, const char* title,
-                           std::span<const BackendEntry> table = backends());
 
 class Session {
  public:
@@ -108,6 +96,7 @@ class Session {
   std::optional<KeyScript> script_;
   bool script_loaded_ = false;
   bool mouse_script_loaded_ = false;
+  bool told_input_end_ = false;  // the line left open at the end of input has been ended
   int frame_depth_ = 0;
   bool global_ = false;
   static inline constinit Screen* unpaced_ = nullptr;

@@ -150,6 +150,7 @@ Settings read_settings(const Lookup& lookup) {
   if (const char* mouse = lookup_value(lookup, "WIREKIT_MOUSE")) s.mouse = std::string(mouse);
   s.display = value(lookup, "DISPLAY");
   s.wayland_display = value(lookup, "WAYLAND_DISPLAY");
+  s.xdg_runtime_dir = value(lookup, "XDG_RUNTIME_DIR");
   s.sdl_videodriver = value(lookup, "SDL_VIDEODRIVER");
   s.term = value(lookup, "TERM");
   s.colorterm = value(lookup, "COLORTERM");

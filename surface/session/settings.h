@@ -26,7 +26,7 @@ struct Settings {
   std::optional<ColourDepth> colours;  // WIREKIT_COLORS; none: guessed from the terminal
 
   // What the environment says about displays and terminals (empty when unset).
-  std::string display, wayland_display, sdl_videodriver, term, colorterm;
+  std::string display, wayland_display, xdg_runtime_dir, sdl_videodriver, term, colorterm;
 
   // One line each, shown safely; report_warnings prints them.
   std::vector<std::string> warnings;

@@ -3,7 +3,7 @@
 
 namespace wirekit::surface {
 
-bool terminal_available(const Settings&) { return false; }
+bool terminal_available(const Settings&, std::string*) { return false; }
 std::unique_ptr<Backend> open_terminal(const char*, const Settings&, std::string* error) {
   if (error) *error = "the browser build has no terminal";
   return nullptr;

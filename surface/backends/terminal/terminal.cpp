@@ -156,11 +156,7 @@ class Terminal final : public Backend {
  public:
   explicit Terminal(ColourDepth depth) : frame_(depth) {}
 
-  bool open(std::string* error) {
-    if (!isatty(STDOUT_FILENO)) {
-      if (error) *error = "standard output is not a terminal";
-      return false;
-    }
+  void open() {
     install_handlers();
     prepare_stderr_hold();
     if (isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &saved_termios) == 0) {
@@ -173,7 +169,6 @@ class Terminal final : public Backend {
       have_raw = 1;
     }
     take_terminal();
-    return true;
   }
 
   ~Terminal() override { close(); }
@@ -220,19 +215,35 @@ class Terminal final : public Backend {
 
 }  // namespace
 
-// TERM unset or dumb: a terminal that cannot move its cursor or show colour.
-bool terminal_available(const Settings& settings) {
-  return isatty(STDOUT_FILENO) != 0 && guess_colour_depth(settings.term, settings.colorterm);
+namespace {
+
+// Why the picture cannot be drawn in the terminal here, or nothing when it can. TERM unset or
+// dumb: a terminal that cannot move its cursor or show colour.
+std::string terminal_problem(const Settings& settings) {
+  if (isatty(STDOUT_FILENO) == 0) return "standard output is not a terminal";
+  if (guess_colour_depth(settings.term, settings.colorterm)) return {};
+  if (settings.term.empty())
+    return "TERM is unset, so the terminal's type is unknown (set TERM to it, such as "
+           "xterm-256color)";
+  return "TERM=" + shown_safely(settings.term) +
+         " names no terminal that can show the picture (set TERM to the terminal's type, such "
+         "as xterm-256color)";
+}
+
+}  // namespace
+
+bool terminal_available(const Settings& settings, std::string* why_not) {
+  std::string why = terminal_problem(settings);
+  if (why_not) *why_not = why;
+  return why.empty();
 }
 
 std::unique_ptr<Backend> open_terminal(const char*, const Settings& settings, std::string* error) {
+  if (!terminal_available(settings, error)) return nullptr;
   const auto guessed = guess_colour_depth(settings.term, settings.colorterm);
-  if (!guessed) {
-    if (error) *error = "TERM is unset or dumb, so the terminal cannot show a picture";
-    return nullptr;
-  }
-  auto t = std::make_unique<Terminal>(settings.colours.value_or(*guessed));
-  if (!t->open(error)) return nullptr;
+  auto t = std::make_unique<Terminal>(
+      settings.colours.value_or(guessed.value_or(ColourDepth::ansi_16)));
+  t->open();
   return t;
 }
 

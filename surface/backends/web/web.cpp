@@ -127,7 +127,7 @@ class Web final : public Backend {
 
 }  // namespace
 
-bool web_available(const Settings&) { return true; }
+bool web_available(const Settings&, std::string*) { return true; }
 
 std::unique_ptr<Backend> open_web(const char*, const Settings&, std::string*) {
   return std::make_unique<Web>();

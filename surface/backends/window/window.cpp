@@ -39,16 +39,7 @@ int default_factor() {
 class Window final : public Backend {
  public:
   bool open(const char* title, const Settings& settings, std::string* error) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail(error);
-    video_ = true;
-    const char* driver = SDL_GetCurrentVideoDriver();
-    if (driver == nullptr || !counts_as_display(driver, settings.sdl_videodriver)) {
-      if (error)
-        *error = std::string("no display: SDL found only its ") + (driver ? driver : "no") +
-                 " video driver, whose window nobody sees";
-      close();
-      return false;
-    }
+    if (!open_video(settings, error)) return false;
     const int f = default_factor();
     // Hidden until the renderer exists: an OpenGL renderer makes SDL destroy and re-create the
     // window, which would otherwise appear, vanish and appear again under a new id.
@@ -124,6 +115,36 @@ class Window final : public Backend {
   bool shows_drawing() const override { return !closed_; }
 
  private:
+  // SDL's video on the first driver worth trying that connects; where SDL_VIDEODRIVER makes
+  // the choice, SDL's, as long as it shows a window to someone.
+  bool open_video(const Settings& settings, std::string* error) {
+    if (settings.sdl_videodriver.empty()) {
+      std::string why_none;
+      for (const std::string& driver : video_drivers(settings, &why_none)) {
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, driver.c_str(), SDL_HINT_OVERRIDE);
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+          video_ = true;
+          return true;
+        }
+        why_none = no_display_answers(settings);
+      }
+      if (error) *error = why_none;
+      close();
+      return false;
+    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail(error);
+    video_ = true;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver == nullptr || !counts_as_display(driver, settings.sdl_videodriver)) {
+      if (error)
+        *error = std::string("SDL_VIDEODRIVER gave SDL only its ") + (driver ? driver : "no") +
+                 " video driver, whose window nobody sees";
+      close();
+      return false;
+    }
+    return true;
+  }
+
   bool fail(std::string* error) {
     if (error) *error = SDL_GetError();
     close();
@@ -215,9 +236,9 @@ class Window final : public Backend {
 
 }  // namespace
 
-bool window_available(const Settings& settings) {
-  return !settings.display.empty() || !settings.wayland_display.empty() ||
-         !settings.sdl_videodriver.empty();
+bool window_available(const Settings& settings, std::string* why_not) {
+  if (!settings.sdl_videodriver.empty()) return true;
+  return !video_drivers(settings, why_not).empty();
 }
 
 std::unique_ptr<Backend> open_window(const char* title, const Settings& settings,
