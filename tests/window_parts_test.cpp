@@ -101,6 +101,46 @@ TEST(WindowLayout, OffscreenAndDummyDriversAreADisplayOnlyWhenAskedFor) {
     EXPECT_EQ(counts_as_display(c.driver, c.asked), c.display) << c.driver << " / " << c.asked;
 }
 
+// Only the drivers that the settings give a display to reach are tried, in SDL's order; with
+// none, the reason names the settings, and a failure names the displays that did not answer.
+TEST(WindowLayout, VideoDriversAreThoseTheSettingsCanReach) {
+  struct Case {
+    const char *display, *wayland, *runtime, *sdl;
+    std::vector<std::string> drivers;
+    const char* why_none;    // when there are none
+    const char* no_answer;   // no_display_answers
+  };
+  const Case cases[] = {
+      {":0", "", "", "", {"x11"}, "", "no display answers at DISPLAY=':0'"},
+      {":0", "wayland-0", "/run/user/1", "", {"x11", "wayland"}, "",
+       "no display answers at DISPLAY=':0' or WAYLAND_DISPLAY='wayland-0'"},
+      {"", "wayland-0", "/run/user/1", "", {"wayland"}, "",
+       "no display answers at WAYLAND_DISPLAY='wayland-0'"},
+      {"", "/tmp/w", "", "", {"wayland"}, "", "no display answers at WAYLAND_DISPLAY='/tmp/w'"},
+      {":0", "wayland-0", "", "", {"x11"}, "", "no display answers at DISPLAY=':0'"},
+      {"", "wayland-0", "", "", {},
+       "WAYLAND_DISPLAY='wayland-0' cannot be reached without XDG_RUNTIME_DIR, and DISPLAY is "
+       "unset", ""},
+      {"", "", "/run/user/1", "", {},
+       "DISPLAY and WAYLAND_DISPLAY are unset, so there is no display to show it on", ""},
+      {":0", "", "", "kmsdrm", {}, "", ""},  // SDL_VIDEODRIVER: SDL chooses
+  };
+  for (const Case& c : cases) {
+    Settings s;
+    s.display = c.display;
+    s.wayland_display = c.wayland;
+    s.xdg_runtime_dir = c.runtime;
+    s.sdl_videodriver = c.sdl;
+    std::string why;
+    EXPECT_EQ(video_drivers(s, &why), c.drivers) << c.display << " / " << c.wayland;
+    EXPECT_EQ(why, c.why_none) << c.display << " / " << c.wayland;
+    if (*c.no_answer != '\0') {
+      EXPECT_EQ(no_display_answers(s), c.no_answer);
+    }
+    EXPECT_EQ(window_available(s, nullptr), !c.drivers.empty() || *c.sdl != '\0');
+  }
+}
+
 // One key as each path sees it: the window's key symbol (or its text, for printable keys), the
 // bytes a terminal sends, the script's name, and the codes a program of the era reads.
 struct Key {
