@@ -64,9 +64,9 @@ cp "$tmp/c/frame-0001.png" docs/clipdemo.png
 WIREKIT_KEYS=x WIREKIT_SNAPSHOT="$tmp/p" "$bin/palramp/palramp" </dev/null
 cp "$tmp/p/frame-0001.png" docs/palramp.png
 WIREKIT_KEYS=x WIREKIT_SNAPSHOT="$tmp/t" "$bin/examples/tour" </dev/null
-cp "$tmp/t/frame-0002.png" docs/tour.png
+cp "$tmp/t/frame-0001.png" docs/tour.png
 WIREKIT_KEYS=x,y,100 WIREKIT_SNAPSHOT="$tmp/a" "$bin/examples/tour" </dev/null
-cp "$tmp/a/frame-0003.png" docs/tour-pages.png
+cp "$tmp/a/frame-0002.png" docs/tour-pages.png
 WIREKIT_KEYS=8 WIREKIT_SNAPSHOT="$tmp/m" \
   WIREKIT_MOUSE="move 150 380, click left, 1, move 560 400, click left, 1, move 330 140, click left, 1, move 300 250" \
   "$bin/examples/crosshair" </dev/null

@@ -122,7 +122,7 @@ int getmaxy(void) { return session().screen.page_height() - 1; }
 void cleardevice(void) {
   auto* s = open_session();
   if (s == nullptr) return;
-  s->snapshot();
+  s->snapshot_before_clear();
   s->screen.clear();
   s->drew(fill_cost(std::size_t(s->screen.page_width()) * std::size_t(s->screen.page_height())));
 }

@@ -2,6 +2,7 @@
 // scripts, and delays.
 #include "surface/session/session.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -99,6 +100,14 @@ void Session::end_frame() {
   if (frame_depth_ == 0 || --frame_depth_ > 0) return;
   refresh_unpaced();
   if (backend_) flush();
+}
+
+void Session::snapshot_before_clear() {
+  if (!snapshots_) return;
+  const auto shown = screen.shown_pixels();
+  const bool blank =
+      std::all_of(shown.begin(), shown.end(), [](std::uint8_t p) { return p == 0; });
+  if (!blank || mouse_driver().visible()) snapshot();
 }
 
 // The screen as shown, the mouse cursor included.

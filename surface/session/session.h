@@ -58,6 +58,10 @@ class Session {
   static Screen* unpaced_screen() { return unpaced_; }
   // Before the screen is cleared and when graphics close.
   void snapshot();
+  // Before a clearing: the same, unless the screen shows nothing but its background (no pixel
+  // drawn, no mouse cursor), which holds no picture to keep: so a program that clears right
+  // after initgraph, as most do, starts its frames with its picture.
+  void snapshot_before_clear();
 
   bool kbhit();
   int getch();
