@@ -91,8 +91,9 @@ kill "$demo"
 wait "$demo" 2>/dev/null || true
 unset DISPLAY
 
+# In 24-bit colour whatever the terminal this runs in says: the capture reads those colours.
 tmux -L "wkdocs-$$" new-session -d -x 160 -y 50 \
-  "env -u DISPLAY WIREKIT_SURFACE=terminal WIREKIT_KEYS=6000 $bin/examples/crosshair; sleep 60"
+  "env -u DISPLAY WIREKIT_SURFACE=terminal WIREKIT_COLORS=24bit WIREKIT_KEYS=6000 $bin/examples/crosshair; sleep 60"
 terminal_shot() {
   tmux -L "wkdocs-$$" capture-pane -p -e -t 0 > "$1.txt"
   python3 docs/terminal_capture.py "$1.txt" "$1.ppm" 160
