@@ -241,6 +241,11 @@ TEST_F(WkviewErrors, TableOfMessagesAndStatuses) {
   const std::string nan_scene = file("nan.scene", "1\n2\n0 nan 0 1\n1 0 0 1\n0 0\n");
   const std::string negative = file("negative.scene", "-3\n");
   const std::string graph_as_scene = file("cube.graph", "\n  -1.000 1.000 -1.000\n");
+  // A negative count of points reads no vertex: its coordinates become what follows.
+  const std::string negative_points =
+      file("points.scene", "2\n2\n0 0 0 1\n1 0 0 1\n5 5\n-3\n0 0 0 1\n1 0 0 1\n0 1 0 1\n5 5\n");
+  const std::string scene_as_graph =
+      file("tri.scene", "1\n3\n0 0 0 1\n100 0 0 1\n50 80 0 1\n200 150\n");
   const std::string missing = (dir / "missing.scene").string();
   struct Case {
     std::vector<std::string> args;
@@ -260,6 +265,13 @@ TEST_F(WkviewErrors, TableOfMessagesAndStatuses) {
       {{negative}, 1, "wkview: " + negative + ":1:1: the number of polygons is negative (found '-3')"},
       {{graph_as_scene}, 1, "wkview: " + graph_as_scene + ":2:3: the number of polygons is negative "
                             "(found '-1.000'); a graph file is read with --graph FILE --vertices N"},
+      {{negative_points}, 1, "wkview: " + negative_points + ":6:1: the number of points of "
+                              "polygon 2 is negative (found '-3')"},
+      {{"--lenient", negative_points}, 1, "wkview: " + negative_points + ":6:1: the number of "
+                                          "points of polygon 2 is negative (found '-3')"},
+      {{"--graph", scene_as_graph, "--vertices", "3"}, 1,
+       "wkview: " + scene_as_graph + ":5:1: vertex number outside 1 to 3 (found '50'); the file "
+       "reads as a polygon scene, which is read without --graph"},
       {{nan_scene}, 1, "wkview: " + nan_scene + ": vertex 1 of polygon 1 has a coordinate that "
                        "is not a finite number"},
       {{"--graph", square, "--vertices", "5"}, 1,

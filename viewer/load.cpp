@@ -37,12 +37,29 @@ struct Notice {
 struct Capture {
   std::string listing;
   std::vector<Notice> problems;
+  int polygons = 0;  // the polygon blocks begun
+  // The first polygon whose number of points is negative ("polygon N"), where its count ends.
+  std::optional<Notice> negative_points;
 };
+
+// A polygon's number of points as the scene reader reports it. A negative one reads no vertex,
+// so the reader takes the polygon's coordinates for what follows them: kept, to be named as
+// the cause of what goes wrong after it.
+void note_point_count(Capture& c, const char* message, long position) {
+  if (std::strstr(message, " points in polygon") == nullptr) return;
+  ++c.polygons;
+  if (!c.negative_points && std::atoi(message) < 0)
+    c.negative_points = Notice{"polygon " + std::to_string(c.polygons), position};
+}
 
 void catch_message(void* context, const char* message, long position) {
   auto* c = static_cast<Capture*>(context);
   c->listing += message;
-  if (std::strstr(message, "rror reading") != nullptr) c->problems.push_back({message, position});
+  if (std::strstr(message, "rror reading") != nullptr) {
+    c->problems.push_back({message, position});
+  } else {
+    note_point_count(*c, message, position);
+  }
 }
 
 // Sets the readers' sink for the life of one load.
@@ -272,6 +289,21 @@ bool read_graph_file(std::FILE* f, Model& m, Capture& capture, int vertices) {
   return ok;
 }
 
+// Whether the file reads whole as a polygon scene, without a problem: for the hint to a graph
+// read that failed on one.
+bool reads_as_scene(const std::string& path) {
+  Capture capture;
+  std::string error;
+  std::FILE* f = open_file(path, capture, error);
+  if (f == nullptr) return false;
+  Model model;
+  long left_at = -1;
+  const bool whole = read_scene(f, model, capture, error, path) && capture.problems.empty() &&
+                     !capture.negative_points && !data_left(f, left_at);
+  std::fclose(f);
+  return whole;
+}
+
 std::string problem_text(const std::string& path, const Notice& n) {
   int back = 0;
   const std::string says = meaning_of(n.text, back);
@@ -294,7 +326,9 @@ int Model::edges() const {
   return n;
 }
 
-Loaded load(const Options& options) {
+namespace {
+
+Loaded load_file(const Options& options) {
   Loaded out;
   Capture capture;
   const std::string& path = options.file;
@@ -322,6 +356,13 @@ Loaded load(const Options& options) {
       return out;
     }
   }
+  if (capture.negative_points) {  // what went wrong after it comes from it
+    out.error = placed(path, capture.negative_points->offset,
+                       "the number of points of " + capture.negative_points->text +
+                           " is negative",
+                       0);
+    return out;
+  }
   if (!read) {  // the last problem is the one that stopped the reader
     out.error = capture.problems.empty() ? path + ": cannot be read"
                                          : problem_text(path, capture.problems.back());
@@ -342,6 +383,16 @@ Loaded load(const Options& options) {
     return out;
   }
   out.model = std::move(model);
+  return out;
+}
+
+}  // namespace
+
+Loaded load(const Options& options) {
+  Loaded out = load_file(options);
+  // Read as a graph, a scene fails on its first decimal point: say what it is.
+  if (options.format == Format::graph && !out.error.empty() && reads_as_scene(options.file))
+    out.error += "; the file reads as a polygon scene, which is read without --graph";
   return out;
 }
 
