@@ -6,7 +6,8 @@ set(WIREKIT_CMAKEDIR ${CMAKE_INSTALL_LIBDIR}/cmake/wirekit)
 
 # runtime, graphics, geometry: no dependency beyond the standard library.
 install(EXPORT wirekitGeometryTargets NAMESPACE wirekit:: DESTINATION ${WIREKIT_CMAKEDIR})
-# surface, mouse and any later library of the platform layer: libpng, and SDL2 for the window.
+# surface, mouse and any later library of the platform layer: libpng, giflib, libsixel,
+# and SDL2 for the window.
 install(EXPORT wirekitTargets NAMESPACE wirekit:: DESTINATION ${WIREKIT_CMAKEDIR})
 
 configure_package_config_file(cmake/wirekitConfig.cmake.in
@@ -22,7 +23,7 @@ install(FILES ${CMAKE_CURRENT_BINARY_DIR}/wirekitConfig.cmake
 set(WIREKIT_PKGCONFIGDIR ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
 file(RELATIVE_PATH WIREKIT_PC_TO_PREFIX /${WIREKIT_PKGCONFIGDIR} /)
 string(REGEX REPLACE "/$" "" WIREKIT_PC_TO_PREFIX "${WIREKIT_PC_TO_PREFIX}")
-set(WIREKIT_PC_REQUIRES libpng)
+set(WIREKIT_PC_REQUIRES "libpng libgif libsixel")
 if(WIREKIT_WINDOW)
   string(APPEND WIREKIT_PC_REQUIRES " sdl2")
 endif()

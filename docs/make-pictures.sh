@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Makes the README's pictures with the programs themselves: headless snapshots (one with a
-# scripted mouse, three of wkview), a window under Xvfb captured with xwd, and a terminal under
+# scripted mouse, three of wkview), a recording of clipdemo, a window under Xvfb captured with xwd, and a terminal under
 # tmux captured with capture-pane. Builds what it runs and, as root, installs the packages it needs. The
 # pictures are the same on every run: each is taken once the program shows a still picture,
 # and PNG files are written without time stamps.
@@ -61,6 +61,9 @@ until_still() {
 export WIREKIT_SURFACE=headless
 WIREKIT_KEYS=1 WIREKIT_SNAPSHOT="$tmp/c" "$bin/demo/clipdemo" </dev/null
 cp "$tmp/c/frame-0001.png" docs/clipdemo.png
+# Two cycles of clipdemo as the era paced them, recorded on the emulated clock: the same file
+# on every run.
+WIREKIT_KEYS=2 WIREKIT_RECORD=docs/clipdemo.gif "$bin/demo/clipdemo" </dev/null
 WIREKIT_KEYS=x WIREKIT_SNAPSHOT="$tmp/p" "$bin/palramp/palramp" </dev/null
 cp "$tmp/p/frame-0001.png" docs/palramp.png
 WIREKIT_KEYS=x WIREKIT_SNAPSHOT="$tmp/t" "$bin/examples/tour" </dev/null

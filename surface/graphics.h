@@ -23,10 +23,14 @@ enum graphics_drivers {
 };
 enum graphics_modes { EGALO = 0, EGAHI = 1, VGALO = 0, VGAMED = 1, VGAHI = 2 };
 
+/* The 16 colours, as conio.h has them too (whichever comes first defines them). */
+#ifndef WIREKIT_SURFACE_COLORS
+#define WIREKIT_SURFACE_COLORS
 enum COLORS {
   BLACK, BLUE, GREEN, CYAN, RED, MAGENTA, BROWN, LIGHTGRAY,
   DARKGRAY, LIGHTBLUE, LIGHTGREEN, LIGHTCYAN, LIGHTRED, LIGHTMAGENTA, YELLOW, WHITE
 };
+#endif
 
 /* Write modes of setwritemode and operations of putimage. */
 enum putimage_ops { COPY_PUT, XOR_PUT, OR_PUT, AND_PUT, NOT_PUT };
@@ -72,7 +76,7 @@ int getmaxmode(void);
 void getmoderange(int graphdriver, int* lomode, int* himode); /* -1, -1 for other drivers */
 char* getmodename(int mode_number);
 char* getdrivername(void);
-void restorecrtmode(void); /* shows the blank text screen until setgraphmode */
+void restorecrtmode(void); /* shows the text screen, as it was kept, until setgraphmode */
 void setactivepage(int page);
 void setvisualpage(int page);
 

@@ -34,11 +34,22 @@ int int86x(int intno, union REGS* inregs, union REGS* outregs, struct SREGS* seg
 void segread(struct SREGS* segregs);
 
 /* The segment and offset that stand for a block of the program's memory, as the mouse
-   driver's function 9 reads a cursor image (64 bytes) through es:dx. */
+   driver's function 9 reads a cursor image (64 bytes) through es:dx; for a pointer into text
+   memory, its segment 0xB800 and offset there. */
 unsigned short wirekit_fp_seg(const void* block);
 unsigned short wirekit_fp_off(const void* block);
 #define FP_SEG(p) wirekit_fp_seg(p)
 #define FP_OFF(p) wirekit_fp_off(p)
+
+/* The memory at segment:offset. Text memory (segment 0xB800, and 0xB000 of the monochrome
+   adapter, both showing the text screen whatever the mode): cell (x, y) of an 80-column mode
+   is the character at offset (y * 80 + x) * 2 and its attribute at the byte after; what the
+   program writes there shows at its next key wait, delay or console call. Write it as bytes
+   (char) or 16-bit words (unsigned short, attribute in the high byte): int is wider here than
+   on the era's machines. A segment FP_SEG gave: that block again. Any other: memory of 64 KB
+   from that offset that nothing reads or shows. */
+void* wirekit_mk_fp(unsigned segment, unsigned offset);
+#define MK_FP(seg, off) wirekit_mk_fp((unsigned)(seg), (unsigned)(off))
 
 #ifdef __cplusplus
 }

@@ -242,17 +242,19 @@ TEST_F(Modes, RestorecrtmodeShowsTheBlankTextScreenUntilSetgraphmode) {
   restorecrtmode();        // frame 1: the picture before leaving graphics
   EXPECT_EQ(graphresult(), grOk);
   EXPECT_EQ(getgraphmode(), EGAHI);
-  cleardevice();           // no frame: the text screen shows nothing to keep
+  cleardevice();           // frame 2: the text screen, blank
   setgraphmode(getgraphmode());  // no frame: the blank screen is not a picture
   setfillstyle(SOLID_FILL, BLUE);
   bar(0, 0, 9, 9);
-  closegraph();            // frame 2: graphics again, cleared
-  const auto f1 = load(dir / "frame-0001.png"), f2 = load(dir / "frame-0002.png");
-  EXPECT_FALSE(std::filesystem::exists(dir / "frame-0003.png"));
+  closegraph();            // frame 3: graphics again, cleared
+  const auto f1 = load(dir / "frame-0001.png"), f2 = load(dir / "frame-0002.png"),
+             f3 = load(dir / "frame-0003.png");
+  EXPECT_FALSE(std::filesystem::exists(dir / "frame-0004.png"));
   EXPECT_EQ(f1.height, 350);
   EXPECT_EQ(f1.rgb[0], 255);                                 // yellow
-  EXPECT_EQ(f2.rgb[2], 170);                                 // the blue bar
-  EXPECT_EQ(f2.rgb[(50 * 640 + 50) * 3], 0);                 // the yellow bar is gone
+  EXPECT_EQ(std::count(f2.rgb.begin(), f2.rgb.end(), 0), std::ptrdiff_t(f2.rgb.size()));
+  EXPECT_EQ(f3.rgb[2], 170);                                 // the blue bar
+  EXPECT_EQ(f3.rgb[(50 * 640 + 50) * 3], 0);                 // the yellow bar is gone
 }
 
 // The mouse driver finds the mode at its reset: the cursor starts at the centre of the mode's

@@ -2,7 +2,8 @@
 // and a red dot, then ends as the argument says: "key" (waits for a key, closes), "assert"
 // (a failed assertion), "exit" (std::exit without closegraph), "return" (returns from main
 // without closegraph). With WIREKIT_PROBE_PIDFILE set it first writes its process id there.
-// "mouse" and "buttons" report the mouse, "delay" times a delay, "sound" beeps, "frames"
+// "mouse" and "buttons" report the mouse, "delay" times a delay, "steps" draws eight squares
+// a quarter of a second apart and times them, "sound" beeps, "frames"
 // writes snapshots until it is killed, "unprivileged" runs as "key" without root's rights,
 // "site" obeys mouse commands from standard input, "keys" reports the codes of keys.
 // "frame" and "unheld" draw a blue screen and wait for a key before adding a yellow band:
@@ -151,6 +152,19 @@ int main(int argc, char** argv) {
     report_buttons();
     closegraph();
     return 0;
+  }
+  if (std::strcmp(how, "steps") == 0) {
+    // Eight small squares a quarter of a second apart, for the timing of recordings.
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < 8; ++i) {
+      setfillstyle(SOLID_FILL, i + 1);
+      bar(i * 10, 0, i * 10 + 9, 9);
+      delay(250);
+    }
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now() - start);
+    std::printf("stepped %lld\n", static_cast<long long>(ms.count()));
+    std::fflush(stdout);
   }
   if (std::strcmp(how, "delay") == 0) {
     std::printf("delaying\n");

@@ -12,7 +12,7 @@
 #   snapshot/    snapshot/, model/
 #   devices/     devices/, model/
 #   model/       model/ alone; no OS header
-#   startup/     nothing of ours (it runs before main)
+#   startup/     the session's start of the console streams alone (it runs before main)
 # The geometry library draws through graphics.h alone.
 cmake_minimum_required(VERSION 3.25)
 if(NOT ROOT)
@@ -36,7 +36,7 @@ set(allowed_snapshot surface/snapshot/ surface/model/)
 set(allowed_devices surface/devices/ surface/model/)
 set(allowed_model surface/model/)
 set(allowed_geometry geometry/ surface/graphics.h surface/graphics_errors.h)
-set(allowed_startup "")
+set(allowed_startup surface/session/console_streams.h)
 
 set(failures "")
 

@@ -1,12 +1,18 @@
-// fontgen: turns Debian's console fonts (PSF, 8x8, with a Unicode table) and the Hershey
-// vector fonts (.jhf) into the C++ tables of the text renderer. Run by the build.
+// fontgen: turns Debian's console fonts (PSF, 8 pixels wide and 8, 14 or 16 high, with a
+// Unicode table) and the Hershey vector fonts (.jhf) into the C++ tables of the text renderer.
+// Run by the build.
 //
 //   fontgen OUT.cpp HERSHEY_DIR CONSOLE_FONT...
 //
-// Each code of code page 437 takes its glyph from the first console font whose Unicode table
-// holds the code's character; the few drawings below stand in where the packages have no
-// glyph, or where their 8x8 glyph is not the character (their Greek letters are box pieces).
+// The console fonts are taken by height: one table of code page 437 for each of 8, 14 and 16
+// rows, all three needed. Each code takes its glyph from the first font of its height whose
+// Unicode table holds the code's character; the few drawings below stand in where the packages
+// have no glyph, or where their 8x8 glyph is not the character (their Greek letters are box
+// pieces). The 14-row fonts lack a few codes and draw a few others as other characters: those
+// take their 16-row glyph without its top and bottom rows, which are blank for each of them.
 #include <zlib.h>
+
+#include "surface/model/cp437.h"
 
 #include <algorithm>
 #include <array>
@@ -21,34 +27,11 @@
 
 namespace {
 
-// Code page 437: the character each code shows, codes 1-31 and 127 as their glyphs.
-constexpr std::array<char32_t, 256> cp437 = {
-    0x0000, 0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022, 0x25D8, 0x25CB, 0x25D9,
-    0x2642, 0x2640, 0x266A, 0x266B, 0x263C, 0x25BA, 0x25C4, 0x2195, 0x203C, 0x00B6, 0x00A7,
-    0x25AC, 0x21A8, 0x2191, 0x2193, 0x2192, 0x2190, 0x221F, 0x2194, 0x25B2, 0x25BC, 0x0020,
-    0x0021, 0x0022, 0x0023, 0x0024, 0x0025, 0x0026, 0x0027, 0x0028, 0x0029, 0x002A, 0x002B,
-    0x002C, 0x002D, 0x002E, 0x002F, 0x0030, 0x0031, 0x0032, 0x0033, 0x0034, 0x0035, 0x0036,
-    0x0037, 0x0038, 0x0039, 0x003A, 0x003B, 0x003C, 0x003D, 0x003E, 0x003F, 0x0040, 0x0041,
-    0x0042, 0x0043, 0x0044, 0x0045, 0x0046, 0x0047, 0x0048, 0x0049, 0x004A, 0x004B, 0x004C,
-    0x004D, 0x004E, 0x004F, 0x0050, 0x0051, 0x0052, 0x0053, 0x0054, 0x0055, 0x0056, 0x0057,
-    0x0058, 0x0059, 0x005A, 0x005B, 0x005C, 0x005D, 0x005E, 0x005F, 0x0060, 0x0061, 0x0062,
-    0x0063, 0x0064, 0x0065, 0x0066, 0x0067, 0x0068, 0x0069, 0x006A, 0x006B, 0x006C, 0x006D,
-    0x006E, 0x006F, 0x0070, 0x0071, 0x0072, 0x0073, 0x0074, 0x0075, 0x0076, 0x0077, 0x0078,
-    0x0079, 0x007A, 0x007B, 0x007C, 0x007D, 0x007E, 0x2302, 0x00C7, 0x00FC, 0x00E9, 0x00E2,
-    0x00E4, 0x00E0, 0x00E5, 0x00E7, 0x00EA, 0x00EB, 0x00E8, 0x00EF, 0x00EE, 0x00EC, 0x00C4,
-    0x00C5, 0x00C9, 0x00E6, 0x00C6, 0x00F4, 0x00F6, 0x00F2, 0x00FB, 0x00F9, 0x00FF, 0x00D6,
-    0x00DC, 0x00A2, 0x00A3, 0x00A5, 0x20A7, 0x0192, 0x00E1, 0x00ED, 0x00F3, 0x00FA, 0x00F1,
-    0x00D1, 0x00AA, 0x00BA, 0x00BF, 0x2310, 0x00AC, 0x00BD, 0x00BC, 0x00A1, 0x00AB, 0x00BB,
-    0x2591, 0x2592, 0x2593, 0x2502, 0x2524, 0x2561, 0x2562, 0x2556, 0x2555, 0x2563, 0x2551,
-    0x2557, 0x255D, 0x255C, 0x255B, 0x2510, 0x2514, 0x2534, 0x252C, 0x251C, 0x2500, 0x253C,
-    0x255E, 0x255F, 0x255A, 0x2554, 0x2569, 0x2566, 0x2560, 0x2550, 0x256C, 0x2567, 0x2568,
-    0x2564, 0x2565, 0x2559, 0x2558, 0x2552, 0x2553, 0x256B, 0x256A, 0x2518, 0x250C, 0x2588,
-    0x2584, 0x258C, 0x2590, 0x2580, 0x03B1, 0x00DF, 0x0393, 0x03C0, 0x03A3, 0x03C3, 0x00B5,
-    0x03C4, 0x03A6, 0x0398, 0x03A9, 0x03B4, 0x221E, 0x03C6, 0x03B5, 0x2229, 0x2261, 0x00B1,
-    0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248, 0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F,
-    0x00B2, 0x25A0, 0x00A0};
+using wirekit::surface::cp437;
 
-using Glyph8 = std::array<std::uint8_t, 8>;
+// One row a byte, the leftmost pixel in the top bit; as many rows as the font is high.
+using Glyph = std::vector<std::uint8_t>;
+constexpr int heights[] = {8, 14, 16};
 
 // Our own drawings, '#' a lit pixel, for the codes above that the packages lack or draw as
 // something else.
@@ -79,16 +62,35 @@ constexpr Drawing drawings[] = {
     {0xF0, {"........", "######..", "........", "######..", "........", "######..", "........", "........"}},
 };
 
-Glyph8 drawn(const Drawing& d) {
-  Glyph8 g{};
-  for (int r = 0; r < 8; ++r)
+// The same for 16 rows: the codes that no 16-row font of the packages has.
+struct Drawing16 {
+  int code;
+  const char* rows[16];
+};
+constexpr Drawing16 drawings16[] = {
+    {0x00, {"........", "........", "........", "........", "........", "........", "........", "........",
+            "........", "........", "........", "........", "........", "........", "........", "........"}},
+    {0x10, {"........", "........", "#.......", "##......", "###.....", "####....", "#####...", "#######.",
+            "#####...", "####....", "###.....", "##......", "#.......", "........", "........", "........"}},
+    {0x11, {"........", "........", "......#.", ".....##.", "....###.", "...####.", "..#####.", "#######.",
+            "..#####.", "...####.", "....###.", ".....##.", "......#.", "........", "........", "........"}},
+};
+// Codes whose 14-row glyph comes from the 16-row table: the fonts lack them or show another
+// character there (a raised dot for 0xFA, a ligature for 0xAC, a copyright sign for 0xFC).
+constexpr int from16[] = {0x00, 0x10, 0x11, 0x9E, 0xA9, 0xAC, 0xEC, 0xEF, 0xF0, 0xFA, 0xFC};
+
+template <std::size_t N>
+Glyph drawn(const char* const (&rows)[N]) {
+  Glyph g(N, 0);
+  for (std::size_t r = 0; r < N; ++r)
     for (int c = 0; c < 8; ++c)
-      if (d.rows[r][c] == '#') g[std::size_t(r)] = std::uint8_t(g[std::size_t(r)] | (0x80 >> c));
+      if (rows[r][c] == '#') g[r] = std::uint8_t(g[r] | (0x80 >> c));
   return g;
 }
 
 struct ConsoleFont {
-  std::vector<Glyph8> glyphs;
+  std::size_t height = 0;
+  std::vector<Glyph> glyphs;
   std::map<char32_t, std::size_t> index;  // character -> glyph, the first mapping wins
 };
 
@@ -125,7 +127,7 @@ char32_t utf8(const std::vector<unsigned char>& d, std::size_t& at) {
   return c;
 }
 
-// PSF version 1 or 2, 8 pixels wide and 8 high, with a Unicode table.
+// PSF version 1 or 2, 8 pixels wide and 8, 14 or 16 high, with a Unicode table.
 std::optional<ConsoleFont> read_psf(const std::string& path, std::string* why) {
   const auto data = read_gz(path);
   if (!data) { *why = "cannot read"; return std::nullopt; }
@@ -144,18 +146,22 @@ std::optional<ConsoleFont> read_psf(const std::string& path, std::string* why) {
     start = le32(d, 8);
     count = le32(d, 16);
     height = le32(d, 24);
-    if (le32(d, 28) != 8 || le32(d, 20) != 8) { *why = "not 8 pixels wide"; return std::nullopt; }
+    if (le32(d, 28) != 8) { *why = "not 8 pixels wide"; return std::nullopt; }
   } else {
     *why = "not a PSF font";
     return std::nullopt;
   }
-  if (height != 8) { *why = "not 8 pixels high"; return std::nullopt; }
-  table = start + count * 8;
+  if (std::find(std::begin(heights), std::end(heights), int(height)) == std::end(heights)) {
+    *why = "not 8, 14 or 16 pixels high";
+    return std::nullopt;
+  }
+  if (psf2 && le32(d, 20) != height) { *why = "glyph size does not match its rows"; return std::nullopt; }
+  font.height = height;
+  table = start + count * height;
   if (table > d.size()) { *why = "truncated"; return std::nullopt; }
   for (std::size_t g = 0; g < count; ++g) {
-    Glyph8 glyph;
-    std::copy_n(d.begin() + std::ptrdiff_t(start + g * 8), 8, glyph.begin());
-    font.glyphs.push_back(glyph);
+    const auto at = d.begin() + std::ptrdiff_t(start + g * height);
+    font.glyphs.emplace_back(at, at + std::ptrdiff_t(height));
   }
   // Each glyph's entry: its characters, then sequences (after a separator), then the end mark.
   std::size_t at = table, g = 0;
@@ -289,37 +295,62 @@ int main(int argc, char** argv) {
     consoles.push_back(std::move(*f));
   }
 
-  std::array<Glyph8, 256> bitmap{};
-  std::array<bool, 256> done{};
-  for (const Drawing& d : drawings) {
-    bitmap[std::size_t(d.code)] = drawn(d);
-    done[std::size_t(d.code)] = true;
-  }
-  for (std::size_t code = 0; code < 256; ++code) {
-    for (const auto& f : consoles) {
-      if (done[code]) break;
-      if (auto it = f.index.find(cp437[code]); it != f.index.end()) {
-        bitmap[code] = f.glyphs[it->second];
-        done[code] = true;
+  std::map<std::size_t, std::array<Glyph, 256>> tables;
+  for (const int height : {8, 16, 14}) {  // 14 after 16, which it borrows from
+    const auto h = std::size_t(height);
+    std::array<Glyph, 256>& table = tables[h];
+    if (height == 8)
+      for (const Drawing& d : drawings) table[std::size_t(d.code)] = drawn(d.rows);
+    if (height == 16)
+      for (const Drawing16& d : drawings16) table[std::size_t(d.code)] = drawn(d.rows);
+    bool any = false;
+    for (std::size_t code = 0; code < 256; ++code) {
+      if (height == 14 && std::find(std::begin(from16), std::end(from16), int(code)) != std::end(from16))
+        continue;  // filled below, from the 16-row table
+      for (const auto& f : consoles) {
+        if (f.height != h) continue;
+        any = true;
+        if (!table[code].empty()) break;
+        if (auto it = f.index.find(cp437[code]); it != f.index.end()) table[code] = f.glyphs[it->second];
       }
     }
-    if (!done[code]) {
-      std::fprintf(stderr, "fontgen: no glyph for code %zu (U+%04X)\n", code,
-                   unsigned(cp437[code]));
+    if (!any) {
+      std::fprintf(stderr, "fontgen: no console font %d pixels high\n", height);
       return 1;
+    }
+    for (int code : from16) {
+      if (height != 14) break;
+      const Glyph& tall = tables[16][std::size_t(code)];
+      if (tall.size() != 16 || tall.front() != 0 || tall.back() != 0) {
+        std::fprintf(stderr, "fontgen: code %d has no 16-row glyph with blank top and bottom rows\n", code);
+        return 1;
+      }
+      table[std::size_t(code)].assign(tall.begin() + 1, tall.end() - 1);
+    }
+    for (std::size_t code = 0; code < 256; ++code) {
+      if (table[code].empty()) {
+        std::fprintf(stderr, "fontgen: no glyph for code %zu (U+%04X) %d pixels high\n", code,
+                     unsigned(cp437[code]), height);
+        return 1;
+      }
     }
   }
 
   std::ostringstream out;
   out << "// Generated by tools/fontgen from Debian's console-setup fonts and Hershey fonts.\n"
-         "#include \"surface/model/font_data.h\"\n\nnamespace wirekit::surface::font_data {\n\n"
-         "const std::uint8_t bitmap[256][8] = {";
-  for (std::size_t code = 0; code < 256; ++code) {
-    out << (code % 4 == 0 ? "\n    " : " ") << "{";
-    for (std::size_t r = 0; r < 8; ++r) out << (r ? ", " : "") << int(bitmap[code][r]);
-    out << "},";
+         "#include \"surface/model/font_data.h\"\n\nnamespace wirekit::surface::font_data {\n";
+  for (const int height : heights) {
+    out << "\nconst std::uint8_t " << (height == 8 ? std::string("bitmap") : "bitmap" + std::to_string(height))
+        << "[256][" << height << "] = {";
+    const auto& table = tables[std::size_t(height)];
+    for (std::size_t code = 0; code < 256; ++code) {
+      out << (code % (height == 8 ? 4 : 2) == 0 ? "\n    " : " ") << "{";
+      for (std::size_t r = 0; r < table[code].size(); ++r) out << (r ? ", " : "") << int(table[code][r]);
+      out << "},";
+    }
+    out << "\n};\n";
   }
-  out << "\n};\n\nnamespace {\n";
+  out << "\nnamespace {\n";
 
   std::ostringstream table;
   for (const Stroked& s : stroked) {

@@ -1,53 +1,73 @@
-// The console keyboard calls, with one key that ungetch can push back before the keyboard.
+// The console keyboard calls: thin steps onto the console, which keeps a key pushed back; and
+// the line input of cgets and cscanf.
 #include "surface/conio.h"
 
+#include <cstdarg>
 #include <cstdio>
-#include <optional>
+#include <string>
 
 #include "surface/devices/keys.h"
 #include "surface/session/session.h"
 
+using wirekit::surface::console;
+namespace keycode = wirekit::surface::keycode;
+
 namespace {
 
-std::optional<int> pushed_back;
-
-// The next key, and whether it is the second code of an extended key (which is not echoed).
-int take(bool* scan_code) {
-  static bool after_zero = false;  // the key taken last was the 0 that starts an extended key
-  int key = 0;
-  if (pushed_back) {
-    key = *pushed_back;
-    pushed_back.reset();
-  } else {
-    key = wirekit::surface::session().getch();
+// A line typed with echo, at most `limit` characters: Backspace takes one back, Enter (or Esc,
+// which is all a used-up key script gives) ends it; extended keys are passed over.
+std::string read_line(std::size_t limit) {
+  auto& c = console();
+  std::string line;
+  for (;;) {
+    const int key = c.read_key();
+    if (key == 0) {
+      c.read_key();  // the scan code
+    } else if (key == keycode::enter || key == keycode::esc) {
+      return line;
+    } else if (key == keycode::backspace) {
+      if (line.empty()) continue;
+      line.pop_back();
+      for (const char b : {'\b', ' ', '\b'}) c.put(static_cast<std::uint8_t>(b));
+    } else if (key >= 0x20 && line.size() < limit) {
+      line += static_cast<char>(key);
+      c.put(static_cast<std::uint8_t>(key));
+    }
   }
-  *scan_code = after_zero;
-  after_zero = key == 0 && !after_zero;
-  return key;
 }
 
 }  // namespace
 
-int kbhit() { return pushed_back || wirekit::surface::session().kbhit() ? 1 : 0; }
+int kbhit() { return console().key_waiting() ? 1 : 0; }
 
-int getch() {
-  bool scan_code = false;
-  return take(&scan_code);
-}
+int getch() { return console().read_key(); }
 
 int getche(void) {
-  bool scan_code = false;
-  const int key = take(&scan_code);
-  if (scan_code) return key;
-  if (key >= 0x20 && key < 0x7F) std::putchar(key);
-  else if (key == wirekit::surface::keycode::enter) std::putchar('\n');
-  else return key;
-  std::fflush(stdout);
+  const int key = console().read_key();
+  console().echo(key);
   return key;
 }
 
 int ungetch(int ch) {
-  if (ch == EOF || pushed_back) return EOF;
-  pushed_back = static_cast<unsigned char>(ch);
-  return *pushed_back;
+  if (ch == EOF || !console().push_back(static_cast<std::uint8_t>(ch))) return EOF;
+  return static_cast<unsigned char>(ch);
+}
+
+char* cgets(char* str) {
+  if (str == nullptr) return nullptr;
+  const std::string line = read_line(static_cast<unsigned char>(str[0]));
+  str[1] = static_cast<char>(line.size());
+  line.copy(str + 2, line.size());
+  str[2 + line.size()] = '\0';
+  return str + 2;
+}
+
+int cscanf(const char* format, ...) {
+  if (format == nullptr) return EOF;
+  const std::string line = read_line(127);
+  std::va_list args;
+  va_start(args, format);
+  const int n = std::vsscanf(line.c_str(), format, args);
+  va_end(args);
+  return n;
 }

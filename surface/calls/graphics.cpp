@@ -55,7 +55,7 @@ void initgraph(int* graphdriver, int* graphmode, const char* /*pathtodriver*/) {
   } else if (!mode) {
     s.result = grInvalidMode;
   } else if ((s.result = open_result(s.open())) == grOk) {
-    wirekit::surface::set_current_mode(*mode);
+    s.graph_mode = *mode;
     s.screen.set_mode(mode->layout, mode->xasp, mode->yasp);
     wirekit::surface::mouse_driver().set_screen(mode->layout.width, mode->layout.height);
   }

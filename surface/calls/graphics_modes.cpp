@@ -1,4 +1,5 @@
 // The global calls for modes and pages, and the registering of linked-in drivers and fonts.
+#include <chrono>
 #include <cstring>
 
 #include "surface/graphics.h"
@@ -6,7 +7,6 @@
 #include "surface/model/modes.h"
 #include "surface/devices/mouse.h"
 
-using wirekit::surface::current_mode;
 using wirekit::surface::fill_cost;
 using wirekit::surface::open_session;
 using wirekit::surface::report;
@@ -20,6 +20,9 @@ char* text_copy(char (&buffer)[32], const char* text) {
   buffer[sizeof buffer - 1] = '\0';
   return buffer;
 }
+
+// The mode the surface was last opened or set in (the detected one before that).
+const wirekit::surface::GraphMode& current_mode() { return session().graph_mode; }
 
 }  // namespace
 
@@ -44,11 +47,17 @@ void setgraphmode(int mode) {
     s->result = grInvalidMode;
     return;
   }
-  // A clear of the screen, so the picture shown so far is recorded first (not the blank one
-  // of text mode).
-  if (!s->screen.blank()) s->snapshot();
-  wirekit::surface::set_current_mode(*m);
+  // A clear of the screen, so the picture shown so far is recorded first (the text screen's
+  // only if it changed since its last frame).
+  if (s->screen.shows_text()) {
+    s->console.snapshot_if_changed();
+  } else {
+    s->snapshot();
+  }
+  s->graph_mode = *m;
+  s->screen.show_text(false);
   s->screen.set_mode(m->layout, m->xasp, m->yasp);
+  s->console.graphics_started();
   s->text_style = {};
   wirekit::surface::mouse_driver().set_screen(m->layout.width, m->layout.height);
   s->drew(fill_cost(std::size_t(s->screen.page_width()) * std::size_t(s->screen.page_height())));
@@ -78,11 +87,14 @@ char* getdrivername(void) {
   return text_copy(name, "EGAVGA");
 }
 
+// The text screen, as it was kept, until setgraphmode; drawing meanwhile goes to the pages.
 void restorecrtmode(void) {
   auto* s = open_session();
   if (s == nullptr) return;
-  if (!s->screen.blank()) s->snapshot();
-  s->screen.set_blank(true);
+  if (s->screen.shows_text()) return;
+  s->snapshot();
+  s->screen.show_text(true);
+  s->console.blink_start = std::chrono::steady_clock::now();
   s->drew(0);
 }
 

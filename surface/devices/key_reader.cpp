@@ -75,8 +75,7 @@ KeyReader::Result KeyReader::read(KeyQueue& keys, int timeout_ms) {
   return Result::read;
 }
 
-void read_console(KeyQueue& keys, int timeout_ms) {
-  static KeyReader reader(STDIN_FILENO);
+void read_console(KeyReader& reader, KeyQueue& keys, int timeout_ms) {
   RawInput raw;
   reader.read(keys, timeout_ms);
 }

@@ -25,8 +25,8 @@ class KeyReader {
   std::chrono::steady_clock::time_point pending_since_{};
 };
 
-// Standard input as the keyboard, for the headless backend and for programs without graphics:
-// a terminal is read key by key without echo.
-void read_console(KeyQueue& keys, int timeout_ms);
+// Standard input as the keyboard, read by `reader` (of descriptor 0), for the headless backend
+// and for programs without a backend: a terminal is read key by key without echo.
+void read_console(KeyReader& reader, KeyQueue& keys, int timeout_ms);
 
 }  // namespace wirekit::surface

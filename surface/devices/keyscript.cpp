@@ -111,4 +111,10 @@ int KeyScript::getch() {
   return code;
 }
 
+bool KeyScript::used_up() const {
+  for (std::size_t i = next_; i < items_.size(); ++i)
+    if (items_[i].size > 0) return false;
+  return true;
+}
+
 }  // namespace wirekit::surface

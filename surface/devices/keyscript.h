@@ -17,6 +17,7 @@ class KeyScript {
 
   bool kbhit();  // no key while a count runs; otherwise the next key (or Esc at the end) waits
   int getch();   // passes over counts and takes the next code; Esc once the script is used up
+  bool used_up() const;  // no key is left in it
 
  private:
   struct Item {

@@ -78,6 +78,15 @@ FarPointer far_pointer(const void* block, std::size_t bytes) {
   return {static_cast<std::uint16_t>(first_segment + b.all.size() - 1), 0};
 }
 
+const void* far_block(std::uint16_t segment, std::uint16_t offset) {
+  Blocks& b = blocks();
+  const std::lock_guard<std::mutex> hold(b.lock);
+  if (segment < first_segment || std::size_t(segment - first_segment) >= b.all.size())
+    return nullptr;
+  const Block& block = b.all[segment - first_segment];
+  return offset < block.bytes ? block.base + offset : nullptr;
+}
+
 MouseDriver& mouse_driver() {
   static MouseDriver driver;
   return driver;
@@ -293,7 +302,8 @@ void MouseDriver::draw_cursor(const Screen& screen, std::span<std::uint8_t> rgb,
                               int bytes_per_pixel) const {
   if (bytes_per_pixel != 3 && bytes_per_pixel != 4) return;
   const auto bytes = static_cast<std::size_t>(bytes_per_pixel);
-  if (!visible() || rgb.size() < screen.frame_bytes() / 3 * bytes) return;
+  // The driver's cursor of graphics modes; text mode shows none.
+  if (!visible() || screen.shows_text() || rgb.size() < screen.frame_bytes() / 3 * bytes) return;
   const int w = screen.page_width(), h = screen.page_height();
   const auto shown = screen.shown_pixels();
   const int left = x_ - hot_x_, top = y_ - hot_y_;

@@ -37,6 +37,9 @@ template <class T, std::size_t N>
 FarPointer far_pointer(const T (&block)[N]) {
   return far_pointer(block, sizeof block);
 }
+// The block that far_pointer gave `segment` for, at `offset`; null for any other segment or an
+// offset past the block's end.
+const void* far_block(std::uint16_t segment, std::uint16_t offset);
 
 class MouseDriver {
  public:

@@ -1,5 +1,6 @@
-// The font tables that tools/fontgen writes at build time: the 8x8 bitmap of code page 437
-// and the ten stroked fonts. Internal to the surface library.
+// The font tables that tools/fontgen writes at build time: the bitmaps of code page 437 in 8,
+// 14 and 16 rows (the graphics font, and the BIOS fonts of the text modes and of the graphics
+// modes of 350 and 480 lines) and the ten stroked fonts. Internal to the surface library.
 #pragma once
 
 #include <cstdint>
@@ -8,6 +9,8 @@ namespace wirekit::surface::font_data {
 
 // One row a byte, the leftmost pixel in the top bit.
 extern const std::uint8_t bitmap[256][8];
+extern const std::uint8_t bitmap14[256][14];
+extern const std::uint8_t bitmap16[256][16];
 
 // Marks a lift of the pen in a glyph's point list.
 constexpr std::int8_t pen_up = -128;

@@ -20,11 +20,6 @@ constexpr GraphMode table[] = {
     {vga, 2, {640, 480, 1}, 10000, 10000, "640 x 480 VGA"},
 };
 
-GraphMode& current() {
-  static GraphMode mode = detected_mode();
-  return mode;
-}
-
 }  // namespace
 
 std::optional<GraphMode> find_mode(int driver, int mode) {
@@ -45,8 +40,5 @@ std::optional<std::pair<int, int>> mode_range(int driver) {
 }
 
 GraphMode detected_mode() { return table[std::size(table) - 1]; }
-
-const GraphMode& current_mode() { return current(); }
-void set_current_mode(const GraphMode& mode) { current() = mode; }
 
 }  // namespace wirekit::surface

@@ -1,5 +1,5 @@
 // The graphics modes the EGA and VGA drivers offer: each mode's number, size, pages, the aspect
-// ratio of its pixels on a 4:3 monitor, and its name; and the mode the surface is in. Internal.
+// ratio of its pixels on a 4:3 monitor, and its name. Internal.
 #pragma once
 
 #include <optional>
@@ -22,9 +22,5 @@ std::optional<GraphMode> find_mode(int driver, int mode);
 std::optional<std::pair<int, int>> mode_range(int driver);
 // The best mode of the adapter that detection finds: VGA's 640x480.
 GraphMode detected_mode();
-
-// The mode the surface was last opened or set in (the detected one before that).
-const GraphMode& current_mode();
-void set_current_mode(const GraphMode& mode);
 
 }  // namespace wirekit::surface

@@ -31,7 +31,6 @@ int as16(int v) { return static_cast<std::int16_t>(v); }
 void Screen::reset() {
   std::fill(pixels_.begin(), pixels_.end(), 0);
   active_ = visual_ = 0;
-  blank_ = false;
   for (int hw = 0; hw < 64; ++hw) dac_[static_cast<std::size_t>(hw)] = ega_colour(hw);
   defaults();
 }
@@ -63,21 +62,35 @@ Outcome Screen::set_visual_page(int page) {
   return Outcome::ok;
 }
 
-void Screen::set_blank(bool blank) {
-  if (blank != blank_) ++generation_;
-  blank_ = blank;
+void Screen::show_text(bool text) {
+  if (text != text_shown_) ++generation_;
+  text_shown_ = text;
 }
 
-std::span<const std::uint8_t> Screen::shown_pixels() const {
-  // Blank shows index 0 everywhere, from a zero page of the largest size kept apart.
-  static const std::vector<std::uint8_t> zeros(page_memory, 0);
-  if (blank_) return std::span<const std::uint8_t>(zeros).first(page_size());
-  return page_span(visual_);
+void Screen::set_blink(BlinkPhase phase) {
+  if (phase == blink_) return;
+  blink_ = phase;
+  if (text_shown_ && text_blinks(text_)) ++generation_;
+}
+
+std::span<const std::uint8_t> Screen::shown_pixels(BlinkPhase phase) const {
+  if (!text_shown_) return page_span(visual_);
+  const TextMode& mode = text_.mode();
+  const std::size_t size = std::size_t(text_width(mode)) * std::size_t(text_height(mode));
+  if (text_drawn_generation_ != text_.generation() || text_drawn_mode_.number != mode.number ||
+      text_drawn_phase_ != phase || text_pixels_.size() != size) {
+    text_pixels_.resize(size);
+    render_text(text_, phase, text_pixels_);
+    text_drawn_generation_ = text_.generation();
+    text_drawn_mode_ = mode;
+    text_drawn_phase_ = phase;
+  }
+  return text_pixels_;
 }
 
 Rgb8 Screen::shown(int x, int y) const {
-  if (!page_box().contains(x, y)) return shown_colour(0);
-  return shown_colour(shown_pixels()[std::size_t(y) * std::size_t(page_width()) + std::size_t(x)]);
+  if (x < 0 || y < 0 || x >= shown_width() || y >= shown_height()) return shown_colour(0);
+  return shown_colour(shown_pixels()[std::size_t(y) * std::size_t(shown_width()) + std::size_t(x)]);
 }
 
 void Screen::defaults() {
@@ -200,27 +213,34 @@ void Screen::set_rgb(int hardware_colour, int red, int green, int blue) {
 }
 
 Rgb8 Screen::shown_colour(int index) const {
+  if (text_shown_) {
+    const auto c = text_colours(text_.mode())[static_cast<std::size_t>(index & 15)];
+    return {c[0], c[1], c[2]};
+  }
   const auto& d = dac_[registers_[static_cast<std::size_t>(index & 15)]];
   return {widen(d[0]), widen(d[1]), widen(d[2])};
 }
 
-void Screen::resolve(std::span<std::uint8_t> out) const {
-  if (out.size() < frame_bytes()) return;
+Colours3 Screen::shown_colours() const {
+  if (text_shown_) return text_colours(text_.mode());
   Colours3 colours{};
   for (std::size_t i = 0; i < 16; ++i) {
     const Rgb8 c = shown_colour(static_cast<int>(i));
     colours[i] = {c.r, c.g, c.b};
   }
-  resolve3(shown_pixels(), colours, out);
+  return colours;
+}
+
+void Screen::resolve(std::span<std::uint8_t> out, BlinkPhase phase) const {
+  if (out.size() < frame_bytes()) return;
+  resolve3(shown_pixels(phase), shown_colours(), out);
 }
 
 void Screen::resolve_rgba(std::span<std::uint8_t> out) const {
   if (out.size() < frame_bytes() / 3 * 4) return;
+  const Colours3 rgb = shown_colours();
   Colours4 colours{};
-  for (std::size_t i = 0; i < 16; ++i) {
-    const Rgb8 c = shown_colour(static_cast<int>(i));
-    colours[i] = {c.r, c.g, c.b, 255};
-  }
+  for (std::size_t i = 0; i < 16; ++i) colours[i] = {rgb[i][0], rgb[i][1], rgb[i][2], 255};
   resolve4(shown_pixels(), colours, out);
 }
 

@@ -1,6 +1,8 @@
 // The 16-colour EGA/VGA model: pages of palette indices in the mode's size (640x480 by default),
 // 16 palette registers, the 64-entry DAC, the drawing state (colours, styles, viewport, current
-// position) and the primitives. It knows nothing of windows, terminals or files.
+// position) and the primitives; and the adapter's text screen, kept while graphics are shown,
+// which it shows instead of the visual page in text mode. It knows nothing of windows,
+// terminals or files.
 //
 // Drawing coordinates are taken as 16-bit values relative to the viewport; every primitive
 // returns the number of pixels it visited, for pacing. Primitives reach the pixels only through
@@ -15,6 +17,8 @@
 #include <vector>
 
 #include "surface/model/line_kernel.h"
+#include "surface/model/text_render.h"
+#include "surface/model/text_screen.h"
 
 namespace wirekit::surface {
 
@@ -89,9 +93,19 @@ class Screen {
   Outcome set_visual_page(int page);
   int active_page() const { return active_; }
   int visual_page() const { return visual_; }
-  // Blanks what is shown (text mode between restorecrtmode and setgraphmode); pages are kept.
-  void set_blank(bool blank);
-  bool blank() const { return blank_; }
+
+  // ---- the text screen (text_screen.h), kept while graphics are shown
+  TextScreen& text() { return text_; }
+  const TextScreen& text() const { return text_; }
+  // Shows the text screen in place of the visual page (text mode), or the page again; pages
+  // and cells are kept either way. A screen starts showing graphics.
+  void show_text(bool text);
+  bool shows_text() const { return text_shown_; }
+  // Where the blink stands for what is presented (snapshots take BlinkPhase::still()).
+  void set_blink(BlinkPhase phase);
+  // The size of what is shown: the visual page, or the text mode's picture.
+  int shown_width() const { return text_shown_ ? text_width(text_.mode()) : page_width(); }
+  int shown_height() const { return text_shown_ ? text_height(text_.mode()) : page_height(); }
 
   // ---- colours and state (screen.cpp)
   // 0 copies, 1 exclusive-or; any other mode is ignored (the previous one stays).
@@ -121,9 +135,11 @@ class Screen {
   std::uint8_t get_pixel(int x, int y) const;
   // The pixel of the active page at page position (x, y); 0 off the page.
   std::uint8_t pixel(int x, int y) const;
-  // The active page's pixels, row by row; the visual page's as shown (all 0 while blank).
+  // The active page's pixels, row by row; what is shown (the visual page, or the text screen
+  // drawn in the blink's phase, shown_width x shown_height).
   std::span<const std::uint8_t> pixels() const { return page_span(active_); }
-  std::span<const std::uint8_t> shown_pixels() const;
+  std::span<const std::uint8_t> shown_pixels() const { return shown_pixels(blink_); }
+  std::span<const std::uint8_t> shown_pixels(BlinkPhase phase) const;
   // cleardevice: every pixel 0, position (0, 0). clear_viewport: the viewport only.
   void clear();
   std::size_t clear_viewport();
@@ -186,6 +202,19 @@ class Screen {
   // whose header names an empty image or one above max_image_bytes.
   Outcome put_image(int left, int top, const void* block, int op, std::size_t* pixels);
 
+  // ---- the BIOS's text on the graphics page (screen_bios.cpp): characters at text cells of
+  // 8 pixels by the BIOS font's height (16 rows in 480 lines, 14 in 350, 8 in 200), on the
+  // active page, as the BIOS drew them in graphics modes: the viewport plays no part.
+  int bios_cell_height() const;
+  int bios_columns() const { return page_width() / 8; }
+  int bios_rows() const { return page_height() / bios_cell_height(); }
+  // The whole cell: the glyph's pixels in `colour` (its low four bits), the others 0; with bit
+  // 7 of `colour` set, the glyph's pixels are exclusive-ored in and the others left. A cell
+  // off the page draws nothing. Returns the pixels written.
+  std::size_t bios_char(int column, int row, std::uint8_t ch, int colour);
+  // The page moved up a text row, the bottom row 0. Returns the pixels written.
+  std::size_t bios_scroll();
+
   // ---- palette and colour resolve (screen.cpp)
   // Palette register i (0-15) holds a hardware colour 0-63; out-of-range calls are refused.
   int palette_register(int index) const;
@@ -194,16 +223,20 @@ class Screen {
   std::array<std::uint8_t, 3> dac(int hardware_colour) const;
   void set_rgb(int hardware_colour, int red, int green, int blue);
 
-  // The 8-bit colour that palette index `index` shows now.
+  // The 8-bit colour that palette index `index` shows now in what is shown (the text modes
+  // have colours of their own).
   Rgb8 shown_colour(int index) const;
-  // The colour pixel (x, y) of the visual page shows now.
+  // The colour pixel (x, y) of what is shown shows now.
   Rgb8 shown(int x, int y) const;
-  // Bytes of the frame as shown: the visual page in 8-bit RGB.
-  std::size_t frame_bytes() const { return page_size() * 3; }
-  // Writes the visual page as shown, 8-bit RGB, row by row; `out` holds frame_bytes() bytes.
-  void resolve(std::span<std::uint8_t> out) const;
+  // Bytes of the frame as shown, in 8-bit RGB.
+  std::size_t frame_bytes() const {
+    return std::size_t(shown_width()) * std::size_t(shown_height()) * 3;
+  }
+  // Writes what is shown, 8-bit RGB, row by row; `out` holds frame_bytes() bytes.
+  void resolve(std::span<std::uint8_t> out) const { resolve(out, blink_); }
+  void resolve(std::span<std::uint8_t> out, BlinkPhase phase) const;
   // The same as 8-bit red, green, blue and alpha 255 (for canvases); `out` holds 4 bytes a
-  // pixel of the visual page.
+  // pixel of what is shown.
   void resolve_rgba(std::span<std::uint8_t> out) const;
   // Counts every change that alters what the screen shows, so presenters can skip idle frames.
   // Lines only mark the screen drawn, and the count takes that in when read.
@@ -212,7 +245,7 @@ class Screen {
       ++generation_;
       drawn_ = false;
     }
-    return generation_;
+    return generation_ + text_.generation();
   }
 
  private:
@@ -227,6 +260,8 @@ class Screen {
   // line() for a styled line or one with an end outside the clip.
   std::size_t line_outside(int x0, int y0, int x1, int y1);
   Box page_box() const { return {0, 0, page_width() - 1, page_height() - 1}; }
+  // The 16 colours of what is shown.
+  Colours3 shown_colours() const;
   std::size_t page_size() const {
     return std::size_t(layout_.width) * std::size_t(layout_.height);
   }
@@ -263,7 +298,14 @@ class Screen {
   std::vector<std::uint8_t> pixels_;  // the pages one after another, page_memory bytes
   PageLayout layout_{width, height, 1};
   int active_ = 0, visual_ = 0;
-  bool blank_ = false;
+  TextScreen text_;
+  bool text_shown_ = false;
+  BlinkPhase blink_{};
+  // The text screen drawn last, and for which state of it: drawn again only when it changed.
+  mutable std::vector<std::uint8_t> text_pixels_;
+  mutable std::uint64_t text_drawn_generation_ = ~std::uint64_t{0};
+  mutable TextMode text_drawn_mode_{};
+  mutable BlinkPhase text_drawn_phase_{};
   int mode_xasp_ = 10000, mode_yasp_ = 10000;
   std::array<std::uint8_t, 16> registers_{};
   std::array<std::array<std::uint8_t, 3>, 64> dac_{};

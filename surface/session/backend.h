@@ -26,6 +26,9 @@ class Backend {
   virtual bool shows_drawing() const = 0;
   // Whether a mouse comes with this backend (the window's pointer).
   virtual bool has_mouse() const { return false; }
+  // Whether a keyboard comes with it (the window's, the page's, the terminal's), from which
+  // standard input is typed; headless reads the real standard input instead.
+  virtual bool has_keyboard() const { return true; }
   // Sounds a square wave of `hz` until the next call (0: silence); silent where there is no
   // sound, and never an error.
   virtual void tone(unsigned /*hz*/) {}

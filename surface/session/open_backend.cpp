@@ -26,19 +26,33 @@ const BackendEntry* best_other(std::span<const BackendEntry> table, const Settin
 
 }  // namespace
 
+const BackendEntry* named_entry(const Settings& settings, std::span<const BackendEntry> table) {
+  for (const BackendEntry& entry : table) {
+    if (equal_ignoring_case(settings.surface, entry.name)) return &entry;
+  }
+  return nullptr;
+}
+
+const BackendEntry* likely_entry(const Settings& settings, std::span<const BackendEntry> table) {
+  if (!settings.surface.empty()) return named_entry(settings, table);
+  for (const BackendEntry& entry : table) {
+    if (!entry.only_when_named && entry.available(settings, nullptr)) return &entry;
+  }
+  return nullptr;
+}
+
 OpenedBackend open_backend(const Settings& settings, const char* title,
                            std::span<const BackendEntry> table) {
   using Outcome = OpenedBackend::Outcome;
   OpenedBackend result;
   if (!settings.surface.empty()) {
-    for (const BackendEntry& entry : table) {
-      if (!equal_ignoring_case(settings.surface, entry.name)) continue;
-      result.entry = &entry;
-      result.backend = entry.open(title, settings, &result.error);
-      result.outcome = result.backend ? Outcome::opened : Outcome::cannot_open;
+    result.entry = named_entry(settings, table);
+    if (result.entry == nullptr) {
+      result.outcome = Outcome::unknown_name;
       return result;
     }
-    result.outcome = Outcome::unknown_name;
+    result.backend = result.entry->open(title, settings, &result.error);
+    result.outcome = result.backend ? Outcome::opened : Outcome::cannot_open;
     return result;
   }
   for (const BackendEntry& entry : table) {

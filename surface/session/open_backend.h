@@ -31,6 +31,14 @@ struct OpenedBackend {
 OpenedBackend open_backend(const Settings& settings, const char* title,
                            std::span<const BackendEntry> table = backends());
 
+// The entry that settings.surface names (ASCII case aside), or null.
+const BackendEntry* named_entry(const Settings& settings,
+                                std::span<const BackendEntry> table = backends());
+// The entry open_backend would try first, without opening anything: the one named, or else the
+// first that is not chosen only when named and is available; null when there is none.
+const BackendEntry* likely_entry(const Settings& settings,
+                                 std::span<const BackendEntry> table = backends());
+
 // For a backend that did not open (cannot_open or none_available): why, and what to set to
 // run anyway, naming only what can open here. In the browser the settings come from the page's
 // address, and the advice says so.

@@ -8,12 +8,26 @@
 #include <cstdlib>
 #include <thread>
 
+#include <unistd.h>
+
 #include "surface/devices/key_reader.h"
-#include "surface/session/host_text.h"
 #include "surface/devices/mouse.h"
+#include "surface/devices/stream_capture.h"
+#include "surface/session/console_streams.h"
+#include "surface/session/recorder.h"
 
 namespace wirekit::surface {
 namespace {
+
+// Ends the line that the program's last output left open, where the real standard output is a
+// terminal: the shell's prompt would otherwise follow the program's on the same line.
+void end_terminal_line() {
+  std::fflush(stdout);
+  const int out = real_descriptor(STDOUT_FILENO);
+  if (isatty(out) != 1) return;
+  while (write(out, "\n", 1) < 0 && errno == EINTR) {
+  }
+}
 
 const char* program_title() {
 #if defined(__GLIBC__)
@@ -24,10 +38,14 @@ const char* program_title() {
 }
 
 // A program that ends (returns from main, calls exit, fails an assertion) with graphics still
-// open leaves its last screen in the snapshots, as closegraph would.
-void snapshot_at_exit() {
+// open leaves its last screen in the snapshots, as closegraph would; one in text mode its text
+// screen, if it changed since its last frame. The backend then closes, as at closegraph.
+void at_exit() {
+  drain_streams();  // the program's last words are on the last screen
   Session& s = session();
   if (s.is_open()) s.snapshot();
+  else s.console.snapshot_if_changed();
+  s.close_backend();
 }
 
 }  // namespace
@@ -47,53 +65,114 @@ void Session::refresh_unpaced() {
 
 OpenedBackend::Outcome Session::open() {
   using Opened = OpenedBackend::Outcome;
+  if (global_) drain_streams();  // what was written before belongs to the screen before
   if (is_open()) {
     screen.reset();
     text_style = {};
     return Opened::opened;
   }
+  // A backend that only graphics used is opened afresh, with the settings as they are now.
+  if (backend_ && !console.in_use()) close_backend();
+  const Opened outcome = open_backend();
+  if (outcome == Opened::opened) start_graphics();
+  return outcome;
+}
+
+OpenedBackend::Outcome Session::open_backend() {
+  using Opened = OpenedBackend::Outcome;
+  if (backend_) return Opened::opened;
   detail.clear();
   const Settings settings = read_settings();
   report_warnings(settings.warnings);
-  OpenedBackend opened = open_backend(settings, program_title());
+  OpenedBackend opened = wirekit::surface::open_backend(settings, program_title());
   if (opened.outcome == Opened::opened) {
-    open(std::move(opened.backend), settings);
+    attach(std::move(opened.backend), settings, Pacer::clock::now);
   } else {
     detail = open_failure(opened, settings);
   }
+  // With nothing to show them, the standard streams are the real ones again, so that the
+  // program's messages reach the user as written and no key is waited for in vain.
+  if (opened.outcome != Opened::opened && global_) release_console_streams();
   return opened.outcome;
 }
 
 void Session::open(std::unique_ptr<Backend> backend, const Settings& settings, Pacer::Now now) {
+  if (backend_) close_backend();
+  attach(std::move(backend), settings, now);
+  start_graphics();
+}
+
+void Session::attach(std::unique_ptr<Backend> backend, const Settings& settings, Pacer::Now now) {
+  recording_ = !settings.record.empty() && backend != nullptr;
+  if (recording_) {
+    backend = record_into(std::move(backend), settings.record, settings.keys.has_value());
+    now = clock_for(*backend, now);
+  }
+  emulated_clock_ = now != Pacer::clock::now && recording_;
+  now_ = now;
   backend_ = std::move(backend);
-  paced_ = backend_ != nullptr && backend_->shows_drawing();
   pacer_ = Pacer(settings.speed, now);
-  snapshots_.reset();
-  if (!settings.snapshot.empty()) snapshots_.emplace(settings.snapshot);
+  // One writer for the run while the folder stays, so that frames never replace one another.
+  if (settings.snapshot.empty()) {
+    snapshots_.reset();
+  } else if (!snapshots_ || settings.snapshot != snapshot_folder_) {
+    snapshots_.emplace(settings.snapshot);
+  }
+  snapshot_folder_ = settings.snapshot;
   keys_ = KeyQueue{};
+  console.attached();
   load_script(settings);
   load_mouse_script(settings);
-  mouse_driver().set_present(backend_->has_mouse() || mouse_driver().scripted());
   // Registered after the driver exists, so that it runs while the driver is still alive.
-  static const bool exit_snapshot = std::atexit(snapshot_at_exit) == 0;
-  (void)exit_snapshot;
+  static const bool exit_handler = std::atexit(at_exit) == 0;
+  (void)exit_handler;
+}
+
+// Graphics take the screen: the text screen's last picture is kept first, and the graphics
+// cursor starts at the top left.
+void Session::start_graphics() {
+  if (screen.shows_text()) console.snapshot_if_changed();
+  graphics_ = true;
+  paced_ = backend_->shows_drawing();
+  frame_depth_ = 0;
+  screen.show_text(false);
   screen.reset();
   text_style = {};
+  console.graphics_started();
+  mouse_driver().set_present(backend_->has_mouse() || mouse_driver().scripted());
   refresh_unpaced();
+  if (global_) console_shown(true);
 }
 
 void Session::close() {
   if (!is_open()) return;
+  if (global_) drain_streams();
   snapshot();
-  pacer_.flush(*backend_, screen);
+  // A backend only graphics used closes on their last picture.
+  const bool keep = console.in_use();
+  if (!keep) close_backend();
+  graphics_ = false;
+  paced_ = false;
+  frame_depth_ = 0;
+  mouse_driver().set_present(false);
+  screen.show_text(true);
+  console.blink_start = Pacer::clock::now();
+  console.graphics_started();
+  refresh_unpaced();
+  if (keep) flush();
+}
+
+void Session::close_backend() {
+  if (!backend_) return;
+  if (frame_depth_ == 0) pacer_.flush(*backend_, screen);
   backend_->close();
   backend_.reset();
+  graphics_ = false;
   paced_ = false;
-  mouse_driver().set_present(false);
-  snapshots_.reset();
   keys_ = KeyQueue{};
   frame_depth_ = 0;
   refresh_unpaced();
+  if (global_) console_shown(false);
 }
 
 void Session::end_frame() {
@@ -103,15 +182,35 @@ void Session::end_frame() {
 }
 
 void Session::snapshot_before_clear() {
-  if (!snapshots_) return;
-  const auto shown = screen.shown_pixels();
-  const bool blank =
-      std::all_of(shown.begin(), shown.end(), [](std::uint8_t p) { return p == 0; });
-  if (!blank || mouse_driver().visible()) snapshot();
+  if (!snapshots_ && !recording_) return;
+  if (!screen.shows_text() && !mouse_driver().visible()) {
+    const auto shown = screen.shown_pixels();
+    if (std::all_of(shown.begin(), shown.end(), [](std::uint8_t p) { return p == 0; })) return;
+  }
+  snapshot();
 }
 
-// The screen as shown, the mouse cursor included.
+void Session::update_blink() {
+  if (screen.shows_text()) screen.set_blink(blink_phase(Pacer::clock::now() - console.blink_start));
+}
+
+int Session::wait_ms() {
+  int ms = pacer_.ms_until_due(screen);
+  if (!screen.shows_text() || !text_blinks(screen.text())) return ms;
+  const auto left = until_blink_changes(Pacer::clock::now() - console.blink_start);
+  const int blink = static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(left).count());
+  return ms < 0 ? blink : std::min(ms, blink);
+}
+
+// The screen as shown (the text screen in its still phase), the mouse cursor included; a
+// recording shows the same moment.
 void Session::snapshot() {
+  if (!snapshots_ && !recording_) return;
+  if (global_) drain_streams();
+  if (recording_ && backend_ && frame_depth_ == 0) {
+    keep_next_present(*backend_);
+    pacer_.flush(*backend_, screen);
+  }
   if (!snapshots_) return;
   Image frame = capture(screen);
   mouse_driver().draw_cursor(screen, frame.rgb);
@@ -141,6 +240,7 @@ void Session::load_mouse_script(const Settings& settings) {
 // the program, while standard input is left alone. A polling program sees presents at the
 // frame rate, not one per poll, so that drawing between polls is seen at any speed.
 void Session::poll_events() {
+  if (global_) drain_streams();
   if (!script_loaded_) {
     const Settings settings = read_settings();
     report_warnings(settings.warnings);
@@ -148,9 +248,9 @@ void Session::poll_events() {
   }
   if (backend_) {
     present_if_due();
-    if (!script_ || backend_->shows_drawing()) backend_->pump(keys_, 0);
+    if (!script_ || (backend_->shows_drawing() && !emulated_clock_)) backend_->pump(keys_, 0);
   } else if (!script_) {
-    read_console(keys_, 0);
+    read_console(console.standard_input(), keys_, 0);
   }
 }
 
@@ -160,10 +260,10 @@ void Session::wait_for_key() {
   if (backend_) flush();
   while (!keys_.waiting()) {
     if (!backend_) {
-      read_console(keys_, -1);
+      read_console(console.standard_input(), keys_, -1);
       continue;
     }
-    backend_->pump(keys_, pacer_.ms_until_due(screen));
+    backend_->pump(keys_, wait_ms());
     present_if_due();
   }
 }
@@ -179,36 +279,36 @@ int Session::getch() {
   poll_events();
   if (script_) return keys_.ended() ? keycode::esc : script_->getch();
   wait_for_key();
-  // Without graphics, the first wait that meets the end of input ends the line the program's
-  // prompt left open, as the program goes on to end.
+  // With nothing shown, the first wait that meets the end of input ends the line the
+  // program's prompt ("Press any key to halt:") left open, as the program goes on to end.
   if (!backend_ && keys_.ended() && !told_input_end_) {
     told_input_end_ = true;
-    end_host_line();
+    end_terminal_line();
   }
   return keys_.take();
 }
 
 void Session::delay(unsigned ms) {
-  using clock = std::chrono::steady_clock;
+  if (global_) drain_streams();
   const auto wanted = std::chrono::milliseconds(ms);
   if (!backend_) {
     std::this_thread::sleep_for(wanted);
     return;
   }
   if (!backend_->shows_drawing()) return;
-  const auto start = clock::now(), end = start + wanted;
+  const auto start = now_(), end = start + wanted;
   flush();
   // In slices of at most a frame, so that what changes meanwhile (the cursor) is presented.
-  for (auto now = start; now < end && backend_->shows_drawing(); now = clock::now()) {
-    if (keys_.ended()) {  // input is over: the backend's wait would return at once
+  for (auto now = start; now < end && backend_->shows_drawing(); now = now_()) {
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(end - now).count();
+    if (keys_.ended() && !emulated_clock_) {  // input is over: the backend's wait would return at once
       std::this_thread::sleep_for(end - now);
       break;
     }
-    const auto left = std::chrono::ceil<std::chrono::milliseconds>(end - now).count();
     backend_->pump(keys_, static_cast<int>(std::min<decltype(left)>(left, 16)));
     flush();
   }
-  pacer_.waited(clock::now() - start);
+  pacer_.waited(now_() - start);
 }
 
 void Session::tone(unsigned hz) {

@@ -1,5 +1,6 @@
-// The state behind the global graphics and keyboard calls: the screen, the open backend, the
-// pacer, snapshots and the key source. Internal to the surface library.
+// The state behind the global graphics, console and keyboard calls: the screen (graphics pages
+// and the text screen), the open backend, the pacer, snapshots, the key source and the console.
+// Internal to the surface library.
 #pragma once
 
 #include <memory>
@@ -8,8 +9,11 @@
 
 #include "surface/session/backend.h"
 #include "surface/session/open_backend.h"
+#include "surface/session/console.h"
 #include "surface/devices/keyscript.h"
+#include "surface/devices/stream_capture.h"
 #include "surface/session/pacer.h"
+#include "surface/model/modes.h"
 #include "surface/model/screen.h"
 #include "surface/model/screen_text.h"
 #include "surface/session/settings.h"
@@ -21,8 +25,9 @@ class Session {
  public:
   // make_session's session, the one behind the global calls, is made with this tag.
   struct Global {};
-  Session() = default;
-  explicit Session(Global) : global_(true) {}
+  // A session starts in text mode.
+  Session() { screen.show_text(true); }
+  explicit Session(Global) : Session() { global_ = true; }
   ~Session();
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;
@@ -32,19 +37,31 @@ class Session {
   TextPainter text_painter;
   int result = 0;          // last error code, for graphresult
   std::string detail;      // what the last failure to open said, for grapherrormsg
+  GraphMode graph_mode = detected_mode();  // the mode last opened or set
+  Console console{*this};
 
-  // Reads the settings and opens the backend they ask for; says how that went.
+  // initgraph: starts graphics on the open backend, or on the one the settings ask for; says
+  // how that went.
   OpenedBackend::Outcome open();
   // Starts graphics on `backend` with `settings` (the seam that open and the tests use).
   void open(std::unique_ptr<Backend> backend, const Settings& settings,
             Pacer::Now now = Pacer::clock::now);
+  // closegraph: the text screen shown again; the backend stays for the console when the
+  // console uses it, and closes otherwise.
   void close();
-  bool is_open() const { return backend_ != nullptr; }
+  // Whether graphics are open (initgraph, and no closegraph since).
+  bool is_open() const { return graphics_; }
+  bool has_backend() const { return backend_ != nullptr; }
+  // Opens the backend the settings ask for, when none is open; says how that went.
+  OpenedBackend::Outcome open_backend();
+  // The backend closed, as at the end of the program.
+  void close_backend();
 
   // After a drawing call that touched `pixels` pixels. Inline: every drawing call but an
   // unpaced line passes here, and a backend that shows nothing (headless, or a window once
   // closed) costs only one test.
   void drew(std::size_t pixels) {
+    if (global_ && streams_pending()) drain_streams();  // text written before it comes first
     if (!paced_ || frame_depth_ > 0) return;
     if (backend_->shows_drawing()) {
       pacer_.drew(pixels, *backend_, screen, keys_);
@@ -56,15 +73,24 @@ class Session {
   // The global session's screen while it is open and drawing on it goes unpaced (headless, a
   // window once closed, or inside a held frame); otherwise null. One load for the global line().
   static Screen* unpaced_screen() { return unpaced_; }
-  // Before the screen is cleared and when graphics close.
+  // Before the screen is cleared and when graphics close: what is shown, as it is shown.
   void snapshot();
-  // Before a clearing: the same, unless the screen shows nothing but its background (no pixel
-  // drawn, no mouse cursor), which holds no picture to keep: so a program that clears right
-  // after initgraph, as most do, starts its frames with its picture.
+  // Before a clearing: the same, unless the graphics screen shows nothing but its background
+  // (no pixel drawn, no mouse cursor), which holds no picture to keep: so a program that clears
+  // right after initgraph, as most do, starts its frames with its picture. A recording keeps
+  // the same moments.
   void snapshot_before_clear();
+  // After the console changed what is shown: presents when a frame is due.
+  void shown_changed() {
+    if (backend_) present_if_due();
+  }
 
   bool kbhit();
   int getch();
+  // Whether the open backend brings a keyboard (standard input is typed there), and whether
+  // the keys have ended (the window closed, standard input or the key script used up).
+  bool has_keyboard() const { return backend_ != nullptr && backend_->has_keyboard(); }
+  bool input_ended() const { return keys_.ended() || (script_ && script_->used_up()); }
   // Waits `ms` milliseconds in the backend's event wait, presenting as it goes: real time in
   // the window and terminal (and without graphics), none headless or once the window closed.
   void delay(unsigned ms);
@@ -79,23 +105,36 @@ class Session {
   void end_frame();
 
  private:
+  // Takes `backend` for the session: pacing, snapshots and scripts from `settings`.
+  void attach(std::unique_ptr<Backend> backend, const Settings& settings, Pacer::Now now);
+  void start_graphics();
   void load_script(const Settings& settings);
   void load_mouse_script(const Settings& settings);
   void poll_events();
   void wait_for_key();
   void refresh_unpaced();
-  // The pacer's presents, held while a frame is open.
+  // The pacer's presents, held while a frame is open; the blink as it stands now.
   void present_if_due() {
-    if (frame_depth_ == 0) pacer_.present_if_due(*backend_, screen);
+    if (frame_depth_ > 0) return;
+    update_blink();
+    pacer_.present_if_due(*backend_, screen);
   }
   void flush() {
-    if (frame_depth_ == 0) pacer_.flush(*backend_, screen);
+    if (frame_depth_ > 0) return;
+    update_blink();
+    pacer_.flush(*backend_, screen);
   }
+  void update_blink();
+  // How long a wait for events may last before a present is due: the pacer's, or the next
+  // change of the blink in text mode.
+  int wait_ms();
 
   std::unique_ptr<Backend> backend_;
-  bool paced_ = false;  // a backend is open and may still show drawing
+  bool graphics_ = false;
+  bool paced_ = false;  // graphics are open and may still be shown drawing
   Pacer pacer_;
-  std::optional<SnapshotWriter> snapshots_;
+  std::optional<SnapshotWriter> snapshots_;  // kept for the run while its folder stays
+  std::string snapshot_folder_;
   KeyQueue keys_;          // keys from the open backend, or from the console without one
   std::optional<KeyScript> script_;
   bool script_loaded_ = false;
@@ -103,6 +142,9 @@ class Session {
   bool told_input_end_ = false;  // the line left open at the end of input has been ended
   int frame_depth_ = 0;
   bool global_ = false;
+  bool recording_ = false;       // WIREKIT_RECORD: the backend records its presents
+  bool emulated_clock_ = false;  // a headless recording: time moves only in waits
+  Pacer::Now now_ = Pacer::clock::now;
   static inline constinit Screen* unpaced_ = nullptr;
 };
 

@@ -104,6 +104,16 @@ void read_keys(const char* value, Settings& s) {
                          " more items that are not keys or counts; skipped");
 }
 
+void read_console(std::string_view text, Settings& s) {
+  if (text.empty() || equal_ignoring_case(text, "on")) return;
+  if (equal_ignoring_case(text, "off")) {
+    s.console = false;
+    return;
+  }
+  s.warnings.push_back("WIREKIT_CONSOLE=" + shown_safely(text) +
+                       " is not a console setting: give on or off; using on");
+}
+
 }  // namespace
 
 bool equal_ignoring_case(std::string_view a, std::string_view b) {
@@ -144,8 +154,10 @@ Settings read_settings(const Lookup& lookup) {
   Settings s;
   s.surface = value(lookup, "WIREKIT_SURFACE");
   s.snapshot = value(lookup, "WIREKIT_SNAPSHOT");
+  s.record = value(lookup, "WIREKIT_RECORD");
   read_speed(value(lookup, "WIREKIT_SPEED"), s);
   read_colours(value(lookup, "WIREKIT_COLORS"), s);
+  read_console(value(lookup, "WIREKIT_CONSOLE"), s);
   read_keys(lookup_value(lookup, "WIREKIT_KEYS"), s);
   if (const char* mouse = lookup_value(lookup, "WIREKIT_MOUSE")) s.mouse = std::string(mouse);
   s.display = value(lookup, "DISPLAY");

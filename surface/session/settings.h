@@ -21,9 +21,11 @@ struct Settings {
   std::string surface;              // WIREKIT_SURFACE; empty: the best that can open
   double speed = default_speed;     // WIREKIT_SPEED in pixels per second; 0 for max
   std::string snapshot;             // WIREKIT_SNAPSHOT: a folder, or empty for none
+  std::string record;               // WIREKIT_RECORD: a GIF file for the run, or empty
   std::optional<std::string> keys;  // WIREKIT_KEYS: a script in place of the keyboard
   std::optional<std::string> mouse;  // WIREKIT_MOUSE: a script in place of the mouse
   std::optional<ColourDepth> colours;  // WIREKIT_COLORS; none: guessed from the terminal
+  bool console = true;              // WIREKIT_CONSOLE: off leaves the standard streams alone
 
   // What the environment says about displays and terminals (empty when unset).
   std::string display, wayland_display, xdg_runtime_dir, sdl_videodriver, term, colorterm;

@@ -13,6 +13,33 @@
 
 namespace wirekit::surface {
 
+bool encode_png(const Image& image, std::vector<std::uint8_t>* out, std::string* error) {
+  if (image.width <= 0 || image.height <= 0 ||
+      image.rgb.size() != std::size_t(image.width) * std::size_t(image.height) * 3) {
+    if (error) *error = "image has no pixels or the wrong size";
+    return false;
+  }
+  png_image png;
+  std::memset(&png, 0, sizeof png);
+  png.version = PNG_IMAGE_VERSION;
+  png.width = static_cast<png_uint_32>(image.width);
+  png.height = static_cast<png_uint_32>(image.height);
+  png.format = PNG_FORMAT_RGB;
+  png_alloc_size_t size = 0;
+  // Asked for its size first, then written into a buffer of that size.
+  if (png_image_write_to_memory(&png, nullptr, &size, 0, image.rgb.data(), 0, nullptr) != 0) {
+    out->resize(size);
+    if (png_image_write_to_memory(&png, out->data(), &size, 0, image.rgb.data(), 0, nullptr) != 0) {
+      out->resize(size);
+      png_image_free(&png);
+      return true;
+    }
+  }
+  if (error) *error = png.message;
+  png_image_free(&png);
+  return false;
+}
+
 bool write_png(const std::filesystem::path& path, const Image& image, std::string* error) {
   if (image.width <= 0 || image.height <= 0 ||
       image.rgb.size() != std::size_t(image.width) * std::size_t(image.height) * 3) {
@@ -63,9 +90,9 @@ bool read_png(const std::filesystem::path& path, Image* image, std::string* erro
 }
 
 Image capture(const Screen& screen) {
-  Image image{screen.page_width(), screen.page_height(),
+  Image image{screen.shown_width(), screen.shown_height(),
               std::vector<std::uint8_t>(screen.frame_bytes())};
-  screen.resolve(image.rgb);
+  screen.resolve(image.rgb, BlinkPhase::still());
   return image;
 }
 

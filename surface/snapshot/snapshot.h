@@ -20,9 +20,12 @@ struct Image {
 
 // Writes `image` as an 8-bit RGB PNG. On failure returns false and says why in `error`.
 bool write_png(const std::filesystem::path& path, const Image& image, std::string* error);
+// `image` as the bytes of an 8-bit RGB PNG file, for a terminal that shows pictures.
+bool encode_png(const Image& image, std::vector<std::uint8_t>* png, std::string* error);
 // Reads any PNG libpng understands, converted to 8-bit RGB. Returns false on failure.
 bool read_png(const std::filesystem::path& path, Image* image, std::string* error);
-// The screen as it is shown now.
+// The screen as it is shown now (the text screen with its blinking characters shown and no
+// cursor): what snapshots and recordings take.
 Image capture(const Screen& screen);
 
 // Numbered frames frame-0001.png, frame-0002.png, ... in one folder. Before the first frame

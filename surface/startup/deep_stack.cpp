@@ -34,7 +34,8 @@ std::vector<std::string> own_arguments() {
   return args;
 }
 
-__attribute__((constructor)) void start_with_a_deep_stack() {
+// First of what runs before main: a start again repeats nothing of ours.
+__attribute__((constructor(101))) void start_with_a_deep_stack() {
   rlimit lim{};
   if (getrlimit(RLIMIT_STACK, &lim) != 0 || lim.rlim_cur == RLIM_INFINITY ||
       lim.rlim_cur >= wanted_stack)

@@ -9,9 +9,13 @@ namespace {
 class Headless final : public Backend {
  public:
   void present(const Screen&) override {}
-  void pump(KeyQueue& keys, int timeout_ms) override { read_console(keys, timeout_ms); }
+  void pump(KeyQueue& keys, int timeout_ms) override { read_console(input_, keys, timeout_ms); }
   void close() override {}
   bool shows_drawing() const override { return false; }
+  bool has_keyboard() const override { return false; }
+
+ private:
+  KeyReader input_{0};  // standard input
 };
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "runtime/check.h"
 #include "surface/session/backend.h"
 #include "surface/devices/key_reader.h"
+#include "surface/devices/stream_capture.h"
 #include "surface/backends/terminal/terminal_frame.h"
 
 namespace wirekit::surface {
@@ -36,6 +37,11 @@ volatile sig_atomic_t stderr_held = 0;
 constexpr char enter_sequence[] = "\x1b[?1049h\x1b[?25l\x1b[2J";
 constexpr char leave_sequence[] = "\x1b[0m\x1b[?25h\x1b[?1049l";
 
+// The terminal itself: while the console catches the program's streams, descriptors 1 and 2
+// are its pipes and the terminal is where the copies kept are.
+int out_fd() { return real_descriptor(STDOUT_FILENO); }
+int err_fd() { return real_descriptor(STDERR_FILENO); }
+
 void write_all(int fd, const char* data, std::size_t size) {
   while (size > 0) {
     const ssize_t n = write(fd, data, size);
@@ -50,28 +56,28 @@ void write_all(int fd, const char* data, std::size_t size) {
 void release_stderr() {
   if (!stderr_held) return;
   stderr_held = 0;
-  dup2(real_stderr, STDERR_FILENO);
+  dup2(real_stderr, err_fd());
   if (lseek(held_stderr, 0, SEEK_SET) != 0) return;
   char buf[1024];
   for (ssize_t n; (n = read(held_stderr, buf, sizeof buf)) > 0;)
-    write_all(STDERR_FILENO, buf, static_cast<std::size_t>(n));
+    write_all(err_fd(), buf, static_cast<std::size_t>(n));
   if (ftruncate(held_stderr, 0) != 0) return;
   lseek(held_stderr, 0, SEEK_SET);
 }
 
 void hold_stderr() {
   if (held_stderr < 0 || stderr_held) return;
-  if (dup2(held_stderr, STDERR_FILENO) >= 0) stderr_held = 1;
+  if (dup2(held_stderr, err_fd()) >= 0) stderr_held = 1;
 }
 
 // Made once, while standard error is still the terminal; the file has no name and lasts as
 // long as the process. What was written before stays on the shell's screen, which the
 // alternate screen leaves as it was, so only what comes while the picture is up is held.
 void prepare_stderr_hold() {
-  if (held_stderr >= 0 || !isatty(STDERR_FILENO)) return;
+  if (held_stderr >= 0 || !isatty(err_fd())) return;
   std::FILE* file = std::tmpfile();
   if (file == nullptr) return;
-  real_stderr = dup(STDERR_FILENO);
+  real_stderr = dup(err_fd());
   if (real_stderr < 0) {
     std::fclose(file);
     return;
@@ -82,7 +88,7 @@ void prepare_stderr_hold() {
 // Async-signal-safe: only write(2), dup2(2), lseek(2), read(2), ftruncate(2), tcsetattr(3).
 void restore_terminal() {
   if (screen_taken) {
-    write_all(STDOUT_FILENO, leave_sequence, sizeof leave_sequence - 1);
+    write_all(out_fd(), leave_sequence, sizeof leave_sequence - 1);
     screen_taken = 0;
   }
   release_stderr();
@@ -103,7 +109,7 @@ void on_resize(int) { resized = 1; }
 // Async-signal-safe: takes the screen and raw mode again, as after open.
 void take_terminal() {
   if (have_raw && tcsetattr(STDIN_FILENO, TCSAFLUSH, &raw_termios) == 0) termios_saved = 1;
-  write_all(STDOUT_FILENO, enter_sequence, sizeof enter_sequence - 1);
+  write_all(out_fd(), enter_sequence, sizeof enter_sequence - 1);
   hold_stderr();
   screen_taken = 1;
   resized = 1;
@@ -147,7 +153,7 @@ void install_handlers() {
 
 TerminalFrame::Size terminal_size() {
   winsize ws{};
-  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) != 0 || ws.ws_col == 0 || ws.ws_row == 0)
+  if (ioctl(out_fd(), TIOCGWINSZ, &ws) != 0 || ws.ws_col == 0 || ws.ws_row == 0)
     return {80, 24};
   return {ws.ws_col, ws.ws_row};
 }
@@ -179,7 +185,7 @@ class Terminal final : public Backend {
     if (resized) frame_.invalidate();  // resized, or the terminal was away: send it all
     resized = 0;
     frame_.encode(screen, terminal_size(), out_);
-    write_all(STDOUT_FILENO, out_.data(), out_.size());
+    write_all(out_fd(), out_.data(), out_.size());
   }
 
   void pump(KeyQueue& keys, int timeout_ms) override {
@@ -220,7 +226,7 @@ namespace {
 // Why the picture cannot be drawn in the terminal here, or nothing when it can. TERM unset or
 // dumb: a terminal that cannot move its cursor or show colour.
 std::string terminal_problem(const Settings& settings) {
-  if (isatty(STDOUT_FILENO) == 0) return "standard output is not a terminal";
+  if (isatty(out_fd()) == 0) return "standard output is not a terminal";
   if (guess_colour_depth(settings.term, settings.colorterm)) return {};
   if (settings.term.empty())
     return "TERM is unset, so the terminal's type is unknown (set TERM to it, such as "

@@ -25,9 +25,9 @@ bool read_png(const std::filesystem::path&, Image*, std::string* error) {
 }
 
 Image capture(const Screen& screen) {
-  Image image{screen.page_width(), screen.page_height(),
+  Image image{screen.shown_width(), screen.shown_height(),
               std::vector<std::uint8_t>(screen.frame_bytes())};
-  screen.resolve(image.rgb);
+  screen.resolve(image.rgb, BlinkPhase::still());
   return image;
 }
 

@@ -85,7 +85,7 @@ class Web final : public Backend {
     if (last_ == nullptr) return;
     last_->resolve_rgba(rgba_);
     mouse_driver().draw_cursor(*last_, rgba_, 4);
-    wk_put_frame(rgba_.data(), last_->page_width(), last_->page_height());
+    wk_put_frame(rgba_.data(), last_->shown_width(), last_->shown_height());
     wk_set_cursor_hidden(mouse_driver().visible() ? 1 : 0);
   }
 

@@ -1,7 +1,7 @@
-// The window backend on SDL2: the visual page scaled to a 4:3 picture in the window (integer
-// factors of 640x480 when they fit, letterboxed; a 640x350 or 640x200 page is stretched down the
-// picture as a monitor stretched it), keys from the keyboard, the pointer as the mouse, and
-// closing the window as Esc. The arithmetic lives in window_layout, the key table in
+// The window backend on SDL2: the visual page, or the text screen, scaled to a 4:3 picture in
+// the window (integer factors of 640x480 when they fit, letterboxed; a 640x350 or 640x200 page,
+// or the 640x400 of text mode, is stretched down the picture as a monitor stretched it), keys
+// from the keyboard, the pointer as the mouse, and closing the window as Esc. The arithmetic lives in window_layout, the key table in
 // window_keys.
 #include <SDL.h>
 
@@ -70,7 +70,7 @@ class Window final : public Backend {
   // pointer motion is shown at the pacer's frame rate however fast the events come.
   void present(const Screen& screen) override {
     if (window_ == nullptr || closed_) return;
-    page_ = {screen.page_width(), screen.page_height()};
+    page_ = {screen.shown_width(), screen.shown_height()};
     screen.resolve_rgba(frame_);
     const MouseDriver& mouse = mouse_driver();
     shown_ = frame_;
