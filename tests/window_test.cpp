@@ -419,3 +419,54 @@ TEST_F(WindowBackend, EveryModeIsShownAtFourByThree) {
 }
 
 }  // namespace
+
+namespace {
+
+// A window smaller than the page shrinks the picture by area: every thin line stays whole,
+// dimmer where it shares a window row with black, never dropped where nearest-pixel scaling
+// would skip its row, and a diagonal stays unbroken.
+TEST_F(WindowBackend, ASmallWindowKeepsEveryThinLine) {
+  wirekit::test::Child child(MODE_PROBE_PATH, {{"DISPLAY", x_.name()},
+                                               {"WIREKIT_SURFACE", "window"},
+                                               {"WIREKIT_SPEED", "max"}, {"WIREKIT_KEYS", ""},
+                                               {"ASAN_OPTIONS", no_leak_check}},
+                             "lines");
+  const auto w = wait_for_window(x_.display(), "mode_probe", 20);
+  ASSERT_TRUE(w);
+  XResizeWindow(x_.display(), *w, 400, 300);  // 0.625 window pixels a page pixel
+  XFlush(x_.display());
+  const auto lit = [](Rgb8 c) { return c.r > 0 || c.g > 0 || c.b > 0; };
+  // The window rows that page row y covers, at 300 / 480.
+  const auto rows_of = [](int y) { return std::pair{y * 300 / 480, ((y + 1) * 300 - 1) / 480}; };
+  RawShot s;
+  const auto line_whole = [&](int y) {
+    const auto [first, last] = rows_of(y);
+    for (int x = 40 * 400 / 640 + 1; x < 600 * 400 / 640; ++x) {
+      bool any = false;
+      for (int r = first; r <= last; ++r) any = any || lit(s.at(x, r));
+      if (!any) return false;
+    }
+    return true;
+  };
+  // Drawn last: the diagonal's far end.
+  ASSERT_TRUE(wirekit::test::wait_until(20, [&] {
+    s = raw_screenshot(x_.display(), *w);
+    return s.width == 400 && s.height == 300 && line_whole(50 + 13 * 29);
+  }, 100)) << s.width << "x" << s.height;
+  for (int k = 0; k < 30; ++k)
+    EXPECT_TRUE(line_whole(50 + 13 * k)) << "line at page row " << 50 + 13 * k;
+  // The diagonal from (40, 40) to (600, 440): in each window column along it, a lit pixel near
+  // its row.
+  for (int x = 40 * 400 / 640 + 1; x < 600 * 400 / 640; ++x) {
+    const double page_x = (x + 0.5) * 640 / 400;
+    const int y = static_cast<int>((40 + (page_x - 40) * 400 / 560) * 300 / 480);
+    bool any = false;
+    for (int r = std::max(0, y - 2); r <= std::min(299, y + 2); ++r)
+      any = any || (s.at(x, r).r > 0 && s.at(x, r).g > 0 && s.at(x, r).b < s.at(x, r).r);
+    EXPECT_TRUE(any) << "the diagonal breaks at window column " << x;
+  }
+  ask_to_close(x_.display(), *w);
+  EXPECT_EQ(child.finish().status, 0);
+}
+
+}  // namespace
