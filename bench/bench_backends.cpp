@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "surface/devices/mouse.h"
 #include "surface/session/backend.h"
 #include "surface/model/screen.h"
 #include "surface/backends/terminal/terminal_frame.h"
@@ -87,9 +88,10 @@ void BM_WindowPresent(benchmark::State& state) {
   }
   Screen s;
   outline(s);
+  const wirekit::surface::MouseDriver mouse;  // no mouse present: no cursor drawn
   for (auto _ : state) {
     s.line(250, 250, 50, 60);
-    window->present(s);
+    window->present(s, mouse);
   }
   window->close();
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdarg>
+#include <memory>
 #include <new>
 #include <vector>
 
@@ -39,21 +40,6 @@ void close_slot(T** slots, int count, int index) {
   for (int i = index + 1; i < count; ++i) slots[i - 1] = slots[i];
   slots[count - 1] = nullptr;
 }
-
-// The element being inserted, held where a leak checker looks while the insertion's checks
-// run: a failed check ends the program at once, and the caller's element must not be reported
-// as lost, which would turn the assertion's status into the checker's own.
-template <class T>
-class Held {
- public:
-  explicit Held(T* element) { slot = element; }
-  ~Held() { slot = nullptr; }
-  Held(const Held&) = delete;
-  Held& operator=(const Held&) = delete;
-
- private:
-  static inline T* volatile slot = nullptr;
-};
 
 }  // namespace
 
@@ -202,13 +188,15 @@ std::int16_t graph::Replace_edge_component(int numargs, int old, int replace, ..
   return result;
 }
 
+// The graph owns what it is given from the start; a failed check ends the program with the
+// element still held here, where a leak checker finds it.
 void graph::Insert_pt(vector* ptr, std::int16_t index) {
-  const Held<vector> held(ptr);
+  std::unique_ptr<vector> held(ptr);
   WIREKIT_CHECK((index >=0)&&(index<max_pts));
   WIREKIT_CHECK(index<=numpts);
   WIREKIT_CHECK(numpts<max_pts);
   open_slot(pts, numpts, index);
-  pts[index] = ptr;
+  pts[index] = held.release();
   ++numpts;
 }
 
@@ -226,20 +214,20 @@ vector* graph::Replace_pt(std::int16_t index, vector* ptr) {
 }
 
 void graph::Add_pt(vector* ptr) {
-  const Held<vector> held(ptr);
+  std::unique_ptr<vector> held(ptr);
   if (numpts >= max_pts) enlarge_vertex_array_by(1);
   WIREKIT_CHECK(numpts<max_pts);  // the growth could not be had
-  pts[numpts] = ptr;
+  pts[numpts] = held.release();
   ++numpts;
 }
 
 void graph::Insert_edge(edge* ptr, std::int16_t index) {
-  const Held<edge> held(ptr);
+  std::unique_ptr<edge> held(ptr);
   WIREKIT_CHECK((index >= 0) && (index < max_edges));
   WIREKIT_CHECK(index<=numedges);
   WIREKIT_CHECK(numedges<max_edges);
   open_slot(edges, numedges, index);
-  edges[index] = ptr;
+  edges[index] = held.release();
   ++numedges;
 }
 
@@ -250,10 +238,10 @@ void graph::Delete_edge(std::int16_t index) {
 }
 
 void graph::Add_edge(edge* new_edge) {
-  const Held<edge> held(new_edge);
+  std::unique_ptr<edge> held(new_edge);
   if (numedges >= max_edges) enlarge_edge_array_by(1);
   WIREKIT_CHECK(numedges<max_edges);  // the growth could not be had
-  edges[numedges] = new_edge;
+  edges[numedges] = held.release();
   ++numedges;
 }
 

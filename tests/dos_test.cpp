@@ -19,7 +19,9 @@ TEST(EraProgram, GetcheEchoesPrintableKeysAndUngetchPushesOneBack) {
   // Keys a, b, Enter, then an extended key (0 and its scan code 72) and c; then end of input,
   // which is Esc.
   const std::string keys("ab\n\0Hc", 6);
-  const auto r = wirekit::test::run(ERA_PROBE_PATH, {{"WIREKIT_KEYS", ""}}, keys);
+  // No display: the echo goes to standard output.
+  const auto r = wirekit::test::run(ERA_PROBE_PATH, {{"WIREKIT_KEYS", ""}, {"DISPLAY", ""},
+                                                     {"WAYLAND_DISPLAY", ""}}, keys);
   EXPECT_EQ(r.status, 0) << r.err;
   const auto body = r.out.substr(r.out.find("delay"));
   EXPECT_EQ(body.substr(body.find('\n') + 1),
@@ -27,7 +29,8 @@ TEST(EraProgram, GetcheEchoesPrintableKeysAndUngetchPushesOneBack) {
 }
 
 TEST(EraProgram, TimeOfDayIsTheLocalClockAndDelayWaitsWithoutGraphics) {
-  const auto r = wirekit::test::run(ERA_PROBE_PATH, {{"WIREKIT_KEYS", ""}});
+  const auto r = wirekit::test::run(ERA_PROBE_PATH, {{"WIREKIT_KEYS", ""}, {"DISPLAY", ""},
+                                                     {"WAYLAND_DISPLAY", ""}});
   ASSERT_EQ(r.status, 0) << r.err;
   std::istringstream out(r.out);
   std::string word;

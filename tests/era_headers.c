@@ -1,8 +1,10 @@
 /* A program of the era against dos.h, alloc.h, conio.h and graphics.h, built four ways: as C
-   and as C++, with <stdlib.h> included before our headers or after them (STDLIB_FIRST). Its
-   exit status names the first check that failed (0: all held). */
+   and as C++, with <stdlib.h> and the C library's message catalogue <libintl.h> (whose gettext
+   conio.h's meets) included before our headers or after them (STDLIB_FIRST). Its exit status
+   names the first check that failed (0: all held). */
 #ifdef STDLIB_FIRST
 #include <stdlib.h>
+#include <libintl.h>
 #include <graphics.h>
 #include <dos.h>
 #else
@@ -12,6 +14,9 @@
 #endif
 #include <alloc.h>
 #include <conio.h>
+#ifndef STDLIB_FIRST
+#include <libintl.h>
+#endif
 
 static int spread_of_random(void) {
   int seen[10] = {0};
@@ -56,6 +61,16 @@ static int text_position(void) {
   return wherex() == 1 && wherey() == 1;
 }
 
+/* gettext of conio.h, whichever came first, and the colours of both headers together. */
+static int text_block(void) {
+  char cell[2];
+  textattr(YELLOW + BLINK);
+  gotoxy(1, 1);
+  putch('W');
+  if (!gettext(1, 1, 1, 1, cell)) return 0;
+  return cell[0] == 'W' && (unsigned char)cell[1] == 0x8E;
+}
+
 static int other_interrupts_refused(void) {
   union REGS in, out;
   in.x.ax = 0x0013; /* a BIOS video mode call */
@@ -87,6 +102,9 @@ int main(void) {
   if (registerbgidriver(EGAVGA_driver) < 0 || registerbgifont(triplex_font) < 0) return 7;
 #ifdef __cplusplus
   if (!own_generator()) return 8;
+  /* In C++ the message catalogue's gettext stands beside ours. */
+  if (gettext("untranslated")[0] != 'u') return 10;
 #endif
+  if (!text_block()) return 9;
   return 0;
 }

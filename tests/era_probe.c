@@ -1,6 +1,7 @@
 /* A program in C in the manner of the era, for the tests of <dos.h> and the console calls: it
    prints the time of day, times a delay, beeps, then echoes keys with getche until Esc, and
-   pushes a key back with ungetch. Built against the headers as such programs include them. */
+   pushes a key back with ungetch. Built against the headers as such programs include them
+   (conio.h without graphics.h has the colours too). */
 #include <stdio.h>
 #include <time.h>
 
@@ -25,6 +26,7 @@ int main(void) {
   printf("delay %ld\n", milliseconds() - start);
   sound(440);
   nosound();
+  textcolor(YELLOW + BLINK);
   while ((key = getche()) != 27) printf("[%d]", key);
   first = ungetch('q');
   second = ungetch('z'); /* one is waiting already */

@@ -4,6 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <sixel/sixel.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
 
 #include <filesystem>
 #include <fstream>
@@ -12,6 +16,8 @@
 #include <vector>
 
 #include "surface/backends/terminal/image_frame.h"
+#include "surface/backends/terminal/terminal_pictures.h"
+#include "surface/session/settings.h"
 #include "tests/support/run.h"
 
 namespace {
@@ -179,16 +185,103 @@ TEST(ImageFrame, TheTerminalsAnswersChooseTheProtocol) {
   }
 }
 
-TEST(ImageFrame, SettingAndTmuxPassthrough) {
-  bool ask = false;
-  EXPECT_EQ(parse_image_protocol("Kitty", &ask), ImageProtocol::kitty);
-  EXPECT_FALSE(ask);
-  EXPECT_EQ(parse_image_protocol("SIXEL", &ask), ImageProtocol::sixel);
-  EXPECT_EQ(parse_image_protocol("off", &ask), ImageProtocol::none);
-  EXPECT_EQ(parse_image_protocol("", &ask), ImageProtocol::none);
-  EXPECT_TRUE(ask);
-  EXPECT_EQ(parse_image_protocol("iterm", &ask), std::nullopt);
+TEST(ImageFrame, TheSettingForcesOrRefusesPictures) {
+  const std::map<std::string, TerminalGraphics> cases = {
+      {"", TerminalGraphics::ask}, {"Kitty", TerminalGraphics::kitty},
+      {"SIXEL", TerminalGraphics::sixel}, {"off", TerminalGraphics::off},
+      {"iterm", TerminalGraphics::ask}};
+  for (const auto& [text, want] : cases) {
+    const Settings s = read_settings([&](const char* name) -> const char* {
+      return std::string_view(name) == "WIREKIT_TERMINAL_GRAPHICS" ? text.c_str() : nullptr;
+    });
+    EXPECT_EQ(s.terminal_graphics, want) << text;
+    EXPECT_EQ(s.warnings.size(), text == "iterm" ? 1u : 0u) << text;
+  }
+}
+
+TEST(ImageFrame, TmuxPassesWrappedSequencesOn) {
   EXPECT_EQ(for_tmux("\x1b_Ga=d\x1b\\"), "\x1bPtmux;\x1b\x1b_Ga=d\x1b\x1b\\\x1b\\");
+}
+
+// A terminal on two pipes: what the backend writes, and what the terminal answers.
+struct FakeTerminal {
+  int to_terminal[2], from_terminal[2];
+  FakeTerminal() {
+    EXPECT_EQ(pipe(to_terminal), 0);
+    EXPECT_EQ(pipe(from_terminal), 0);
+  }
+  ~FakeTerminal() {
+    for (int fd : {to_terminal[0], to_terminal[1], from_terminal[0], from_terminal[1]}) close(fd);
+  }
+  std::string sent() {
+    char buf[512];
+    const ssize_t n = read(to_terminal[0], buf, sizeof buf);
+    return n > 0 ? std::string(buf, static_cast<std::size_t>(n)) : std::string();
+  }
+};
+
+TEST(TerminalQuery, AnAnsweringTerminalIsReadToTheEndOfItsAnswers) {
+  FakeTerminal t;
+  std::thread terminal([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    const std::string answer = "\x1b[6;16;8t\x1b[?63;1;2;4;22c";
+    EXPECT_EQ(write(t.from_terminal[1], answer.data(), answer.size()),
+              static_cast<ssize_t>(answer.size()));
+  });
+  const TerminalAnswers a = ask_terminal(t.from_terminal[0], t.to_terminal[1], false, 2000);
+  terminal.join();
+  EXPECT_TRUE(a.complete);
+  EXPECT_EQ(choose_protocol(a), ImageProtocol::sixel);
+  EXPECT_EQ(a.cell_height, 16);
+  EXPECT_EQ(t.sent(), std::string(image_query()));
+}
+
+TEST(TerminalQuery, ASilentTerminalMeansHalfBlocksAfterAShortWait) {
+  FakeTerminal t;
+  const auto start = std::chrono::steady_clock::now();
+  const TerminalAnswers a = ask_terminal(t.from_terminal[0], t.to_terminal[1], false, 150);
+  const auto waited = std::chrono::steady_clock::now() - start;
+  EXPECT_FALSE(a.complete);
+  EXPECT_EQ(choose_protocol(a), ImageProtocol::none);
+  EXPECT_LT(waited, std::chrono::seconds(2));
+}
+
+TEST(TerminalQuery, InsideTmuxTheKittyQueryGoesThroughAndTheAttributesAreTmuxs) {
+  FakeTerminal t;
+  const std::string answer = "\x1b[?1;2c";
+  ASSERT_EQ(write(t.from_terminal[1], answer.data(), answer.size()),
+            static_cast<ssize_t>(answer.size()));
+  ask_terminal(t.from_terminal[0], t.to_terminal[1], true, 500);
+  const std::string sent = t.sent();
+  EXPECT_EQ(sent.rfind("\x1bPtmux;", 0), 0u) << sent;
+  EXPECT_EQ(sent.substr(sent.size() - 3), "\x1b[c");
+}
+
+TEST(TerminalPictures, EachFrameOnceSizedToTheTerminal) {
+  const Image picture = test_picture(640, 480);
+  TerminalPictures kitty(ImageProtocol::kitty, false, 10, 20);
+  const std::string first = kitty.show(picture, 100, 40, 0, 0);
+  const auto commands = kitty_commands(first);
+  ASSERT_FALSE(commands.empty());
+  // 1000 x 800 pixels of cells: the picture is 1000 x 750, 100 columns and 37 rows.
+  EXPECT_EQ(commands.front().keys.at("c"), "100");
+  EXPECT_EQ(commands.front().keys.at("r"), "37");
+  EXPECT_EQ(kitty.show(picture, 100, 40, 0, 0), "");  // unchanged: nothing sent
+  kitty.invalidate();
+  const auto again = kitty_commands(kitty.show(picture, 100, 40, 0, 0));
+  EXPECT_EQ(again.front().keys.at("i"), "2");  // the other id, the first deleted after
+  EXPECT_EQ(again.back().keys.at("a"), "d");
+  EXPECT_EQ(again.back().keys.at("i"), "1");
+  EXPECT_EQ(kitty.clear(), kitty_clear());
+
+  TerminalPictures sixel(ImageProtocol::sixel, false, 0, 0);
+  // 80 x 25 cells of 8 x 16 pixels, a row kept free: 640 x 384 at most, so 512 x 384.
+  const Image shown = decode_sixel(sixel.show(picture, 80, 25, 640, 400));
+  EXPECT_EQ(shown.width, 512);
+  EXPECT_EQ(shown.height, 384);
+  EXPECT_EQ(sixel.clear(), "");
+  TerminalPictures none(ImageProtocol::none, false, 0, 0);
+  EXPECT_EQ(none.show(picture, 80, 25, 0, 0), "");
 }
 
 }  // namespace

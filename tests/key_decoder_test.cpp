@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "surface/session/backend.h"
+#include "surface/devices/keys.h"
 #include "surface/devices/key_decoder.h"
 
 namespace {

@@ -315,7 +315,7 @@ TEST(MouseProgram, ScriptProblemsAreReportedAndTheRunGoesOn) {
        {"WIREKIT_MOUSE", "wiggle,click left"}},
       "", "buttons");
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.err, "wirekit: WIREKIT_MOUSE: 'wiggle' is not an item it knows; skipped\n");
+  EXPECT_EQ(r.err, "wirekit: WIREKIT_MOUSE: 'wiggle' is not a mouse action or a count; skipped\n");
   EXPECT_EQ(r.out, "mouse 65535\nbuttons 0 at 320 240, pressed 1 at 320 240, released 1 at 320 240\n");
 }
 

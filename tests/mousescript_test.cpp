@@ -1,5 +1,5 @@
-// The WIREKIT_MOUSE script: its items, the steps it plays read by read, and the report of the
-// items it cannot read.
+// The WIREKIT_MOUSE script: its items, the steps it plays read by read, and the items it
+// cannot read (their warnings are the settings').
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -10,7 +10,6 @@
 
 namespace {
 
-using wirekit::surface::describe_problems;
 using wirekit::surface::MouseEvent;
 using wirekit::surface::MouseScript;
 
@@ -67,21 +66,6 @@ TEST(MouseScript, ItemsItCannotReadAreReportedAndSkipped) {
   MouseScript script(all, &problems);
   EXPECT_EQ(problems, bad);
   EXPECT_EQ(text(script.step()), "p0");  // the good item after them still plays
-}
-
-TEST(MouseScript, ReportEscapesControlBytesCutsLongItemsAndNamesOnlyAFew) {
-  const std::string report =
-      describe_problems("WIREKIT_MOUSE", {"a\x1b[2Jb\\", std::string(100, 'x'), "c", "d", "e", "f"});
-  std::istringstream lines(report);
-  std::vector<std::string> got;
-  for (std::string line; std::getline(lines, line);) got.push_back(line);
-  ASSERT_EQ(got.size(), 5u) << report;
-  EXPECT_EQ(got[0], "wirekit: WIREKIT_MOUSE: 'a\\x1B[2Jb\\x5C' is not an item it knows; skipped");
-  EXPECT_EQ(got[1], "wirekit: WIREKIT_MOUSE: '" + std::string(40, 'x') +
-                        "...' is not an item it knows; skipped");
-  EXPECT_EQ(got[4], "wirekit: WIREKIT_MOUSE: 2 more items skipped");
-  EXPECT_EQ(describe_problems("WIREKIT_MOUSE", {}), "");
-  EXPECT_EQ(report.find('\x1b'), std::string::npos);
 }
 
 }  // namespace

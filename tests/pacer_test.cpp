@@ -5,6 +5,7 @@
 #include <chrono>
 #include <vector>
 
+#include "surface/devices/mouse.h"
 #include "surface/session/backend.h"
 #include "surface/session/pacer.h"
 #include "surface/model/screen.h"
@@ -12,7 +13,9 @@
 namespace {
 
 using wirekit::surface::Backend;
+using wirekit::surface::Input;
 using wirekit::surface::KeyQueue;
+using wirekit::surface::MouseDriver;
 using wirekit::surface::Pacer;
 using wirekit::surface::Screen;
 using Clock = std::chrono::steady_clock;
@@ -34,14 +37,14 @@ class FakeBackend : public Backend {
   std::vector<int> lit;
   int waits = 0;
 
-  void present(const Screen& s) override {
+  void present(const Screen& s, const MouseDriver&) override {
     presents.push_back(fake_now);
     int n = 0;
     for (auto p : s.pixels()) n += p != 0;
     lit.push_back(n);
     advance(present_cost);
   }
-  void pump(KeyQueue&, int timeout_ms) override {
+  void pump(Input, int timeout_ms) override {
     if (timeout_ms > 0) {
       ++waits;
       advance(std::chrono::milliseconds(timeout_ms));
@@ -63,11 +66,12 @@ TEST(Pacer, DrawingTakesItsEmulatedTimeWaitingInThePumpAndPresentsAtSixtyASecond
   Screen screen;
   FakeBackend backend;
   KeyQueue keys;
+  MouseDriver mouse;
   Pacer pacer(200000, now);
   const auto start = fake_now;
   for (int i = 0; i < 300; ++i) {
     screen.line(0, i, 199, i);  // 200 pixels, and a change to present
-    pacer.drew(200, backend, screen, keys);
+    pacer.drew(200, backend, screen, {keys, mouse});
   }
   // 60,000 pixels at 200,000 a second: 0.3 s, give or take the last wait's slack.
   EXPECT_NEAR(seconds_since(start), 0.3, 0.005);
@@ -83,11 +87,12 @@ TEST(Pacer, SlowPresentsAreSpacedOutSoDrawingKeepsItsPace) {
   FakeBackend backend;
   backend.present_cost = std::chrono::milliseconds(40);
   KeyQueue keys;
+  MouseDriver mouse;
   Pacer pacer(400000, now);
   const auto start = fake_now;
   for (int i = 0; i < 500; ++i) {
     screen.line(0, i % 480, 199, i % 480);
-    pacer.drew(200, backend, screen, keys);
+    pacer.drew(200, backend, screen, {keys, mouse});
   }
   const double elapsed = seconds_since(start);
   EXPECT_LT(elapsed, 0.25 * 2.2);  // 0.25 s of drawing, presents at most about as long again
@@ -102,17 +107,18 @@ TEST(Pacer, MaxSpeedPresentsFromDrawingCallsAtTheFrameRateAndNeverWaits) {
   Screen screen;
   FakeBackend backend;
   KeyQueue keys;
+  MouseDriver mouse;
   Pacer pacer(0, now);
   const auto start = fake_now;
   for (int cycle = 0; cycle < 100; ++cycle) {
     for (int y = 0; y < 480; ++y) {  // 480 lines of 10 us each: 4.8 ms a cycle
       advance(std::chrono::microseconds(10));
       screen.line(0, y, 639, y);
-      pacer.drew(640, backend, screen, keys);
+      pacer.drew(640, backend, screen, {keys, mouse});
     }
     screen.clear();
-    pacer.drew(0, backend, screen, keys);
-    pacer.present_if_due(backend, screen);  // the program polls the keyboard
+    pacer.drew(0, backend, screen, {keys, mouse});
+    pacer.present_if_due(backend, screen, mouse);  // the program polls the keyboard
   }
   EXPECT_EQ(backend.waits, 0);
   const double elapsed = seconds_since(start);
@@ -128,22 +134,23 @@ TEST(Pacer, UnchangedScreensAreNotPresentedAgainAndTheNextDueTimeIsKnown) {
   Screen screen;
   FakeBackend backend;
   KeyQueue keys;
+  MouseDriver mouse;
   Pacer pacer(0, now);
-  pacer.drew(1000, backend, screen, keys);
+  pacer.drew(1000, backend, screen, {keys, mouse});
   ASSERT_EQ(backend.presents.size(), 1u);
-  EXPECT_EQ(pacer.ms_until_due(screen), -1);  // all shown
-  for (int i = 0; i < 1000; ++i) pacer.drew(1000, backend, screen, keys);
-  pacer.flush(backend, screen);
+  EXPECT_EQ(pacer.ms_until_due(screen, mouse), -1);  // all shown
+  for (int i = 0; i < 1000; ++i) pacer.drew(1000, backend, screen, {keys, mouse});
+  pacer.flush(backend, screen, mouse);
   EXPECT_EQ(backend.presents.size(), 1u);
   screen.put_pixel(1, 1, 1);
-  EXPECT_EQ(pacer.ms_until_due(screen), 17);  // a frame after the first present
+  EXPECT_EQ(pacer.ms_until_due(screen, mouse), 17);  // a frame after the first present
   advance(std::chrono::milliseconds(10));
-  EXPECT_EQ(pacer.ms_until_due(screen), 7);
-  pacer.present_if_due(backend, screen);
+  EXPECT_EQ(pacer.ms_until_due(screen, mouse), 7);
+  pacer.present_if_due(backend, screen, mouse);
   EXPECT_EQ(backend.presents.size(), 1u);  // not yet due
-  pacer.flush(backend, screen);
+  pacer.flush(backend, screen, mouse);
   EXPECT_EQ(backend.presents.size(), 2u);  // a flush does not wait for the frame
-  EXPECT_EQ(pacer.ms_until_due(screen), -1);
+  EXPECT_EQ(pacer.ms_until_due(screen, mouse), -1);
 }
 
 }  // namespace

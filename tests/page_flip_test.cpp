@@ -16,7 +16,8 @@
 namespace {
 
 using wirekit::surface::Backend;
-using wirekit::surface::KeyQueue;
+using wirekit::surface::Input;
+using wirekit::surface::MouseDriver;
 using wirekit::surface::Screen;
 using Clock = std::chrono::steady_clock;
 
@@ -27,11 +28,11 @@ Clock::time_point now() { return fake_now; }
 class Recorder final : public Backend {
  public:
   explicit Recorder(std::vector<std::vector<std::uint8_t>>& frames) : frames_(frames) {}
-  void present(const Screen& screen) override {
+  void present(const Screen& screen, const MouseDriver&) override {
     const auto shown = screen.shown_pixels();
     frames_.emplace_back(shown.begin(), shown.end());
   }
-  void pump(KeyQueue&, int timeout_ms) override {
+  void pump(Input, int timeout_ms) override {
     if (timeout_ms > 0) fake_now += std::chrono::milliseconds(timeout_ms);
   }
   void close() override {}

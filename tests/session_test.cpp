@@ -1,12 +1,14 @@
 // The session: which backend the settings choose, and how it presents and waits for keys, on a
 // backend and a clock of the test's own.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "surface/conio.h"
 #include "surface/graphics.h"
 #include "surface/devices/mouse.h"
 #include "surface/session/session.h"
@@ -32,16 +34,16 @@ class FakeBackend final : public Backend {
     std::vector<int> lit;
   };
   explicit FakeBackend(Log& log) : log_(log) {}
-  std::function<void(KeyQueue&)> on_pump;
+  std::function<void(Input)> on_pump;
 
-  void present(const Screen& s) override {
+  void present(const Screen& s, const MouseDriver&) override {
     log_.presents.push_back(fake_now);
     int n = 0;
     for (auto p : s.pixels()) n += p != 0;
     log_.lit.push_back(n);
   }
-  void pump(KeyQueue& keys, int timeout_ms) override {
-    if (on_pump) on_pump(keys);
+  void pump(Input input, int timeout_ms) override {
+    if (on_pump) on_pump(input);
     if (timeout_ms > 0) fake_now += std::chrono::milliseconds(timeout_ms);
   }
   void close() override {}
@@ -74,14 +76,14 @@ TEST(OpenBackend, NamedEntriesOpenWhenNamedInAnyCaseAndTheBestAvailableOtherwise
   // 1 is not available here ("gone"); 2 says it is available but does not open ("cannot": a
   // window whose display does not answer); 3 opens; 4 opens but is chosen only when named.
   const BackendEntry table[] = {
-      {"absent", available<false>, open_one<1, true>, false, "the void"},
-      {"seen", available<true>, open_one<2, false>, false, "a glimpse"},
-      {"plain", available<true>, open_one<3, true>, false, "the plain"},
+      {"absent", available<false>, open_one<1, true>, false, true, "the void"},
+      {"seen", available<true>, open_one<2, false>, false, true, "a glimpse"},
+      {"plain", available<true>, open_one<3, true>, false, true, "the plain"},
       {"quiet", available<true>, open_one<4, true>, true},
   };
   const BackendEntry without_plain[] = {
-      {"absent", available<false>, open_one<1, true>, false, "the void"},
-      {"seen", available<true>, open_one<2, false>, false, "a glimpse"},
+      {"absent", available<false>, open_one<1, true>, false, true, "the void"},
+      {"seen", available<true>, open_one<2, false>, false, true, "a glimpse"},
       {"quiet", available<true>, open_one<4, true>, true},
   };
   const std::string headless = "set WIREKIT_SURFACE=headless to run without a display";
@@ -126,6 +128,24 @@ TEST(OpenBackend, NamedEntriesOpenWhenNamedInAnyCaseAndTheBestAvailableOtherwise
 TEST(OpenBackend, HeadlessIsChosenOnlyWhenNamed) {
   for (const BackendEntry& e : backends())
     EXPECT_EQ(e.only_when_named, std::string(e.name) == "headless") << e.name;
+}
+
+// Messages name the backends this build has, from the table: a native build has no web page.
+TEST(OpenBackend, NamesListTheBackendsThisBuildHas) {
+  const auto entry = [](const char* name, bool built) {
+    return BackendEntry{name, available<true>, open_one<1, true>, false, built};
+  };
+  const BackendEntry table[] = {entry("a", true), entry("b", false), entry("c", true),
+                                entry("d", true)};
+  const std::span<const BackendEntry> all(table);
+  EXPECT_EQ(backend_names(all), "a, c or d");
+  EXPECT_EQ(backend_names(all.first(3)), "a or c");
+  EXPECT_EQ(backend_names(all.first(2)), "a");
+  EXPECT_EQ(backend_names(all.subspan(1, 1)), "");
+  const std::string native = backend_names();
+  EXPECT_EQ(native.find("web"), std::string::npos) << native;
+  EXPECT_TRUE(native.starts_with("window, terminal") || native.starts_with("terminal")) << native;
+  EXPECT_TRUE(native.ends_with("terminal or headless")) << native;
 }
 
 class SessionOnFakes : public ::testing::Test {
@@ -181,10 +201,10 @@ TEST_F(SessionOnFakes, GlobalLinesNeverDrawOnAnotherSession) {
 TEST_F(SessionOnFakes, PointerMotionWhileWaitingIsPresentedAtTheFrameRate) {
   open(200000);
   int moves = 0;
-  backend_->on_pump = [&](KeyQueue& keys) {
+  backend_->on_pump = [&](Input input) {
     fake_now += std::chrono::milliseconds(1);  // one motion event a millisecond
-    mouse_driver().pointer_moved(moves % 600, 100);
-    if (++moves == 2000) keys.push('x');
+    input.mouse.pointer_moved(moves % 600, 100);
+    if (++moves == 2000) input.keys.push('x');
   };
   const auto start = fake_now;
   EXPECT_EQ(session_.getch(), 'x');
@@ -192,6 +212,83 @@ TEST_F(SessionOnFakes, PointerMotionWhileWaitingIsPresentedAtTheFrameRate) {
   EXPECT_GE(elapsed, 2.0);
   EXPECT_LE(double(log_.presents.size()), elapsed * 60 + 2);
   EXPECT_GE(double(log_.presents.size()), elapsed * 60 / 2) << "the cursor must keep moving";
+}
+
+// Standard input replaced by a pipe for the life of a test, so that the test types the keys
+// that the headless backend and the console read.
+class TypedInput {
+ public:
+  TypedInput() {
+    saved_ = dup(STDIN_FILENO);
+    if (pipe(pipe_) == 0) dup2(pipe_[0], STDIN_FILENO);
+  }
+  ~TypedInput() {
+    dup2(saved_, STDIN_FILENO);
+    close(saved_);
+    close(pipe_[0]);
+    close(pipe_[1]);
+  }
+  TypedInput(const TypedInput&) = delete;
+  TypedInput& operator=(const TypedInput&) = delete;
+  bool ready() const { return saved_ >= 0 && pipe_[1] >= 0; }
+  void type(std::string_view bytes) {
+    ASSERT_EQ(write(pipe_[1], bytes.data(), bytes.size()), ssize_t(bytes.size()));
+  }
+
+ private:
+  int saved_ = -1;
+  int pipe_[2] = {-1, -1};
+};
+
+void open_headless(int driver = DETECT, int mode = 0) {
+  int d = driver, m = mode;
+  initgraph(&d, &m, "");
+  ASSERT_EQ(graphresult(), grOk);
+}
+
+// What a session reads keys with starts afresh with graphics and without them: the start of an
+// escape sequence read before closegraph goes with the keys that wait and never joins what is
+// read after it ("\x1b[" then "A" gives 'A', never Up).
+TEST(SessionRestart, KeysReadAfterClosegraphOrInitgraphNeverFinishAnEarlierSequence) {
+  setenv("WIREKIT_SURFACE", "headless", 1);
+  unsetenv("WIREKIT_KEYS");
+  unsetenv("WIREKIT_SNAPSHOT");
+  struct Case { const char* name; bool graphics_before, graphics_after; };
+  const Case cases[] = {{"graphics, closegraph, graphics", true, true},
+                        {"graphics, closegraph, none", true, false},
+                        {"none, initgraph, graphics", false, true}};
+  for (const Case& c : cases) {
+    TypedInput input;
+    ASSERT_TRUE(input.ready());
+    if (c.graphics_before) open_headless();
+    input.type("\x1b[");
+    EXPECT_FALSE(kbhit()) << c.name;  // the start of a sequence, held for its rest
+    closegraph();
+    if (c.graphics_after) open_headless();
+    input.type("A");
+    std::string keys;
+    while (kbhit()) keys += std::to_string(getch()) + " ";
+    EXPECT_EQ(keys, "65 ") << c.name;
+    closegraph();
+  }
+}
+
+// The mode is the session's: closegraph then initgraph opens the mode asked for, whatever the
+// last one set, while the driver last opened still answers getmaxmode after closegraph.
+TEST(SessionRestart, InitgraphAfterClosegraphOpensTheModeAskedFor) {
+  setenv("WIREKIT_SURFACE", "headless", 1);
+  setenv("WIREKIT_KEYS", "", 1);
+  open_headless(EGA, EGAHI);
+  setgraphmode(EGALO);
+  EXPECT_EQ(getgraphmode(), EGALO);
+  closegraph();
+  EXPECT_EQ(getmaxmode(), EGAHI);  // of the driver last opened
+  open_headless();
+  EXPECT_EQ(getgraphmode(), VGAHI);
+  EXPECT_EQ(getmaxmode(), VGAHI);
+  EXPECT_EQ(getmaxy(), 479);
+  EXPECT_STREQ(getmodename(VGAHI), "640 x 480 VGA");
+  closegraph();
 }
 
 }  // namespace

@@ -118,17 +118,25 @@ TEST(Settings, EveryVariableIsReadAndEmptyValuesCountAsUnsetSaveTheKeyScript) {
   EXPECT_FALSE(from({}).keys);
 }
 
-TEST(Settings, BadKeyItemsAreNamedOnceEachShownSafelyAndInAFewLinesAtMost) {
-  const std::string long_item(200, 'z');
-  const Settings s = from({{"WIREKIT_KEYS", "bogus,a,bogus,\x01\x7f," + long_item +
-                                                 ",99999999999999999999999,f11x,more1,more2"}});
-  const std::vector<std::string> expected = {
-      "WIREKIT_KEYS: 'bogus' is not a key or a count; skipped",
-      "WIREKIT_KEYS: '\\x01\\x7f' is not a key or a count; skipped",
-      "WIREKIT_KEYS: '" + std::string(40, 'z') + "...' is not a key or a count; skipped",
-      "WIREKIT_KEYS: 4 more items that are not keys or counts; skipped",
+// Both scripts report the items they cannot read in one form.
+TEST(Settings, BadScriptItemsAreNamedOnceEachShownSafelyAndInAFewLinesAtMost) {
+  struct Case { std::string setting, good, one, many; };
+  const Case cases[] = {
+      {"WIREKIT_KEYS", "a", "a key or a count", "keys or counts"},
+      {"WIREKIT_MOUSE", "click left", "a mouse action or a count", "mouse actions or counts"},
   };
-  EXPECT_EQ(s.warnings, expected);
+  const std::string tail = "," + std::string(200, 'z') + ",99999999999999999999999,f11x,more1,more2";
+  for (const Case& c : cases) {
+    const Settings s = from({{c.setting, "bogus," + c.good + ",bogus,\x01\x7f\x1b[2J\\" + tail}});
+    const std::vector<std::string> expected = {
+        c.setting + ": 'bogus' is not " + c.one + "; skipped",
+        c.setting + ": '\\x01\\x7f\\x1b[2J\\x5c' is not " + c.one + "; skipped",
+        c.setting + ": '" + std::string(40, 'z') + "...' is not " + c.one + "; skipped",
+        c.setting + ": 4 more items that are not " + c.many + "; skipped",
+    };
+    EXPECT_EQ(s.warnings, expected);
+    EXPECT_TRUE(from({{c.setting, c.good + ", 3," + c.good}}).warnings.empty()) << c.setting;
+  }
 }
 
 TEST(Settings, ColourDepthIsGivenOrGuessedFromTheTerminal) {

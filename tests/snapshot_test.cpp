@@ -15,7 +15,6 @@
 #include <thread>
 #include <vector>
 
-#include "surface/graphics.h"
 #include "surface/snapshot/snapshot.h"
 #include "tests/support/image.h"
 #include "tests/support/run.h"
@@ -155,38 +154,6 @@ TEST(Snapshots, AProgramThatEndsWithGraphicsOpenLeavesItsLastScreen) {
     EXPECT_TRUE(wirekit::test::same_image(wirekit::test::load(dir / "frame-0001.png"),
                                           probe_picture(), std::string("snapshot-last-") + c.how));
   }
-}
-
-// A clearing keeps the picture it clears, but a screen that shows only its background has none:
-// the clearing right after initgraph, and a clearing of a cleared screen, keep no frame.
-TEST(Snapshots, AClearingOfAScreenThatShowsOnlyItsBackgroundKeepsNoFrame) {
-  const auto dir = wirekit::test::fresh_dir("clear-blank");
-  setenv("WIREKIT_SURFACE", "headless", 1);
-  setenv("WIREKIT_SNAPSHOT", dir.c_str(), 1);
-  int driver = DETECT, mode = 0;
-  initgraph(&driver, &mode, "");
-  ASSERT_EQ(graphresult(), grOk);
-  cleardevice();
-  setbkcolor(BLUE);  // a blue background is still only background
-  cleardevice();
-  EXPECT_EQ(names_in(dir), std::set<std::string>{});
-  putpixel(5, 7, RED);
-  cleardevice();
-  cleardevice();
-  closegraph();
-  unsetenv("WIREKIT_SNAPSHOT");
-  unsetenv("WIREKIT_SURFACE");
-  EXPECT_EQ(names_in(dir), (std::set<std::string>{"frame-0001.png", "frame-0002.png"}));
-  auto picture = wirekit::test::blank_screen();
-  for (int y = 0; y < 480; ++y)
-    for (int x = 0; x < 640; ++x) wirekit::test::set_pixel(picture, x, y, 0, 0, 170);
-  auto dot = picture;
-  wirekit::test::set_pixel(dot, 5, 7, 170, 0, 0);
-  EXPECT_TRUE(wirekit::test::same_image(wirekit::test::load(dir / "frame-0001.png"), dot,
-                                        "clear-blank-dot"));
-  // closegraph keeps its frame whatever the screen shows.
-  EXPECT_TRUE(wirekit::test::same_image(wirekit::test::load(dir / "frame-0002.png"), picture,
-                                        "clear-blank-closed"));
 }
 
 }  // namespace

@@ -44,6 +44,12 @@ class TmuxRun {
   ~TmuxRun() { shell(tmux() + " kill-server 2>/dev/null"); }
 
   std::string tmux() const { return "tmux -L " + socket_; }
+  // A value of the pane's, in tmux's format (#{cursor_x}, #{alternate_on}).
+  std::string pane(const std::string& format) const {
+    std::string v = shell(tmux() + " display -p -t 0 '" + format + "'");
+    while (!v.empty() && v.back() == '\n') v.pop_back();
+    return v;
+  }
   // The pane as it shows, with wrapped lines joined.
   std::string capture() const { return shell(tmux() + " capture-pane -p -e -J -t 0"); }
   void keys(const std::string& k) const { shell(tmux() + " send-keys -t 0 " + k); }
@@ -337,6 +343,43 @@ TEST_F(Terminal, KeysGiveTheSameCodesInTheTerminalAndHeadless) {
     EXPECT_EQ(run.status(10), 0) << surface;
     EXPECT_TRUE(run.wait_for({expected.c_str()}, 5)) << surface << "\n" << run.capture();
   }
+}
+
+// Text mode as the terminal's own text: the characters (code page 437 in UTF-8), each cell's
+// attribute as its colours, the console's cursor as the terminal's; after the end the text
+// screen's lines stay in the shell.
+TEST_F(Terminal, TextModeIsShownAsTextWithItsColoursAndCursor) {
+  TmuxRun run(std::string(TEXT_PROBE_PATH) + " attributes wait", "", "text");
+  // tmux passes each colour on as a sequence of its own.
+  const char* white_on_blue = "38;2;255;255;255m\x1b[48;2;0;0;170m";
+  ASSERT_TRUE(run.wait_for({"low normal", "\xe2\x94\x8c\xe2\x94\x80", "\xe2\x95\x94",
+                            white_on_blue, "second"}, 20))
+      << run.capture();
+  const std::string c = run.capture();
+  EXPECT_NE(c.find("\x1b[5m\x1b[38;2;255;255;85mblinks"), std::string::npos)
+      << "blinking cells blink: " << c;
+  EXPECT_EQ(c.find("\xe2\x96\x80"), std::string::npos) << "no half blocks in text mode";
+  EXPECT_EQ(run.pane("#{alternate_on}"), "1");
+  EXPECT_EQ(run.pane("#{cursor_x},#{cursor_y}"), "0,23");  // gotoxy(1, 24)
+  EXPECT_EQ(run.pane("#{cursor_flag}"), "1");
+  run.keys("x");
+  EXPECT_EQ(run.status(10), 0);
+  EXPECT_TRUE(run.settings_restored());
+  EXPECT_TRUE(run.wait_for({"low normal", "second", white_on_blue}, 5)) << run.capture();
+  EXPECT_EQ(run.pane("#{alternate_on}"), "0");
+}
+
+// A program that shows nothing opens nothing: the shell's screen stays while it waits for its
+// key, read from the terminal all the same.
+TEST_F(Terminal, AProgramThatShowsNothingLeavesTheTerminalAlone) {
+  TmuxRun run("sh -c 'echo quiet-marker; exec " + std::string(TEXT_PROBE_PATH) + " quiet'", "",
+              "quiet");
+  ASSERT_TRUE(run.wait_for({"quiet-marker"}, 20)) << run.capture();
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  EXPECT_EQ(run.pane("#{alternate_on}"), "0");
+  run.keys("x");
+  EXPECT_EQ(run.status(10), 0);
+  EXPECT_TRUE(run.settings_restored());
 }
 
 }  // namespace

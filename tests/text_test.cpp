@@ -25,9 +25,9 @@ struct Canvas {
     return painter.draw(screen, style, clip, x, y, t);
   }
   void font(int f, int direction, int size) {
-    ASSERT_EQ(set_text_style(style, f, direction, size), TextError::none);
+    ASSERT_EQ(set_text_style(style, f, direction, size), Outcome::ok);
   }
-  void justify(int h, int v) { ASSERT_EQ(set_text_justify(style, h, v), TextError::none); }
+  void justify(int h, int v) { ASSERT_EQ(set_text_justify(style, h, v), Outcome::ok); }
   // A small cross around (x, y), its centre left free so the text under it shows.
   void mark(int x, int y, int colour) {
     for (int d = 3; d <= 5; ++d) {
@@ -86,7 +86,7 @@ TEST(TextGolden, BitmapFontAllCodesAndSizes) {
   c.text(290, 200, "\xC9\xCD\xCD\xCB\xCD\xCD\xBB \xDA\xC4\xC2\xC4\xBF \xB0\xB1\xB2\xDB");
   c.text(290, 208, "\xBA\x01\x02\xBA\x03\x04\xBA \xB3\x05\xB3\x06\xB3 \xE0\xE1\xE2\xE3\xE4\xE5");
   c.text(290, 216, "\xC8\xCD\xCD\xCA\xCD\xCD\xBC \xC0\xC4\xC1\xC4\xD9 \xF1\xF2\xF3\xF6\xF7\xFB");
-  ASSERT_EQ(set_user_char_size(c.style, 3, 1, 5, 2), TextError::none);
+  ASSERT_EQ(set_user_char_size(c.style, 3, 1, 5, 2), Outcome::ok);
   c.font(0, 0, 0);
   c.screen.set_color(13);
   c.text(290, 240, "User 3x2");
@@ -101,7 +101,7 @@ TEST(TextGolden, EveryStrokedFont) {
     c.text(8, 4 + (f - 1) * 40, std::to_string(f) + " " + font_name(f) +
                                      ": The quick brown fox, 0123 AaBbGg!?");
   }
-  ASSERT_EQ(set_user_char_size(c.style, 3, 4, 2, 3), TextError::none);
+  ASSERT_EQ(set_user_char_size(c.style, 3, 4, 2, 3), Outcome::ok);
   c.font(1, 0, 0);
   c.screen.set_color(15);
   c.text(8, 410, "User 3/4 x 2/3");
@@ -170,8 +170,8 @@ TEST(TextLayout, BitmapWidthAndHeightScaleByWholeFactors) {
                         {0, 3, 1, 5, 2, 24 * 5, 16},  {0, 1, 3, 1, 3, 8 * 5, 8}};
   for (const Case& k : cases) {
     TextStyle s;
-    ASSERT_EQ(set_user_char_size(s, k.multx, k.divx, k.multy, k.divy), TextError::none);
-    ASSERT_EQ(set_text_style(s, 0, 0, k.size), TextError::none);
+    ASSERT_EQ(set_user_char_size(s, k.multx, k.divx, k.multy, k.divy), Outcome::ok);
+    ASSERT_EQ(set_text_style(s, 0, 0, k.size), Outcome::ok);
     EXPECT_EQ(text_width(s, "Hello"), k.width) << "size " << k.size;
     EXPECT_EQ(text_height(s), k.height) << "size " << k.size;
   }
@@ -181,7 +181,7 @@ TEST(TextLayout, BitmapWidthAndHeightScaleByWholeFactors) {
 TEST(TextLayout, StrokedWidthIsTheSumOfItsCharacters) {
   for (int f = 1; f <= last_font; ++f) {
     TextStyle s;
-    ASSERT_EQ(set_text_style(s, f, 0, 3), TextError::none);
+    ASSERT_EQ(set_text_style(s, f, 0, 3), Outcome::ok);
     const std::string text = "Wirekit draws 42 labels.";
     int sum = 0;
     for (char ch : text) sum += text_width(s, std::string(1, ch));
@@ -196,17 +196,17 @@ TEST(TextLayout, StrokedSizeGrowsSmoothlyWithCharsizeAndUserFactors) {
     TextStyle s;
     int previous_h = 0, previous_w = 0;
     for (int size = 1; size <= max_char_size; ++size) {
-      ASSERT_EQ(set_text_style(s, f, 0, size), TextError::none);
+      ASSERT_EQ(set_text_style(s, f, 0, size), Outcome::ok);
       const int h = text_height(s), w = text_width(s, "Sample");
       EXPECT_GT(h, previous_h) << font_name(f) << " size " << size;
       EXPECT_GT(w, previous_w) << font_name(f) << " size " << size;
       previous_h = h;
       previous_w = w;
     }
-    ASSERT_EQ(set_text_style(s, f, 0, 4), TextError::none);
+    ASSERT_EQ(set_text_style(s, f, 0, 4), Outcome::ok);
     const int natural_w = text_width(s, "Sample"), natural_h = text_height(s);
-    ASSERT_EQ(set_user_char_size(s, 2, 1, 3, 2), TextError::none);
-    ASSERT_EQ(set_text_style(s, f, 0, 0), TextError::none);
+    ASSERT_EQ(set_user_char_size(s, 2, 1, 3, 2), Outcome::ok);
+    ASSERT_EQ(set_text_style(s, f, 0, 0), Outcome::ok);
     EXPECT_NEAR(text_width(s, "Sample"), 2 * natural_w, 1) << font_name(f);
     EXPECT_NEAR(text_height(s), 1.5 * natural_h, 1.5) << font_name(f);
   }
@@ -382,7 +382,7 @@ TEST(TextDrawing, OriginMovesTheTextAndCoordinatesAreRelativeToIt) {
 // bounded time, with no arithmetic overflow (the sanitizers watch this run).
 TEST(TextDrawing, ExtremeSizesPositionsAndLengthsAreSafe) {
   Canvas c;
-  ASSERT_EQ(set_user_char_size(c.style, 32767, 1, 32767, 1), TextError::none);
+  ASSERT_EQ(set_user_char_size(c.style, 32767, 1, 32767, 1), Outcome::ok);
   c.font(1, 0, 0);
   c.justify(1, 1);
   EXPECT_GT(c.text(320, 240, "I"), 0u);  // a stem of one glyph thousands of screens high
@@ -400,32 +400,32 @@ TEST(TextDrawing, ExtremeSizesPositionsAndLengthsAreSafe) {
 
 TEST(TextSettings, BadArgumentsChangeNothingAndUnknownFontsFallBack) {
   TextStyle s;
-  ASSERT_EQ(set_text_style(s, 3, 1, 5), TextError::none);
-  ASSERT_EQ(set_text_justify(s, 1, 0), TextError::none);
+  ASSERT_EQ(set_text_style(s, 3, 1, 5), Outcome::ok);
+  ASSERT_EQ(set_text_justify(s, 1, 0), Outcome::ok);
   const TextStyle before = s;
   struct Style { int font, direction, size; };
   for (const Style& bad : {Style{1, 2, 4}, Style{1, -1, 4}, Style{1, 0, 11}, Style{1, 0, -1},
                            Style{99, 5, 4}}) {
-    EXPECT_EQ(set_text_style(s, bad.font, bad.direction, bad.size), TextError::bad_argument);
+    EXPECT_EQ(set_text_style(s, bad.font, bad.direction, bad.size), Outcome::bad_argument);
     EXPECT_EQ(s.font, before.font);
     EXPECT_EQ(s.direction, before.direction);
     EXPECT_EQ(s.charsize, before.charsize);
   }
   for (auto [h, v] : {std::pair{3, 0}, {0, 3}, {-1, 1}}) {
-    EXPECT_EQ(set_text_justify(s, h, v), TextError::bad_argument);
+    EXPECT_EQ(set_text_justify(s, h, v), Outcome::bad_argument);
     EXPECT_EQ(s.horiz, 1);
     EXPECT_EQ(s.vert, 0);
   }
   for (int f : {11, -1, 1000}) {
     TextStyle t;
-    EXPECT_EQ(set_text_style(t, f, 1, 3), TextError::unknown_font) << f;
+    EXPECT_EQ(set_text_style(t, f, 1, 3), Outcome::unknown_font) << f;
     EXPECT_EQ(t.font, bitmap_font);
     EXPECT_EQ(t.direction, 1);
     EXPECT_EQ(t.charsize, 3);
   }
   for (auto f : {std::array{0, 1, 1, 1}, {1, 0, 1, 1}, {1, 1, -2, 1}, {1, 1, 1, 32768}}) {
     TextStyle t;
-    EXPECT_EQ(set_user_char_size(t, f[0], f[1], f[2], f[3]), TextError::bad_argument);
+    EXPECT_EQ(set_user_char_size(t, f[0], f[1], f[2], f[3]), Outcome::bad_argument);
     EXPECT_EQ(t.multx, 1);
     EXPECT_EQ(t.divy, 1);
   }

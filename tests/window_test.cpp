@@ -418,6 +418,43 @@ TEST_F(WindowBackend, EveryModeIsShownAtFourByThree) {
   }
 }
 
+// Text mode fills the same 4:3 picture: the 640 x 400 of 80 x 25 cells stretched down it, the
+// screen's edge cells at the picture's edges and its middle row in the middle.
+TEST_F(WindowBackend, TextModeIsShownAtFourByThree) {
+  wirekit::test::Child child(TEXT_PROBE_PATH, {{"DISPLAY", x_.name()}, {"WIREKIT_SURFACE", "window"},
+                                               {"WIREKIT_KEYS", ""},
+                                               {"ASAN_OPTIONS", no_leak_check}},
+                             "edges");
+  const auto w = wait_for_window(x_.display(), "text_probe", 20);
+  ASSERT_TRUE(w);
+  const Rgb8 white{255, 255, 255};
+  RawShot s;
+  int left = 0, top = 0;
+  wirekit::test::wait_until(20, [&] {
+    s = raw_screenshot(x_.display(), *w);
+    left = (s.width - 1280) / 2;
+    top = (s.height - 960) / 2;
+    return s.width >= 1280 && s.height >= 960 && s.at(left + 1279, top + 959) == white;
+  }, 100);
+  ASSERT_GE(s.width, 1280);
+  EXPECT_EQ(s.at(left, top), white);
+  EXPECT_EQ(s.at(left + 1279, top), white);
+  EXPECT_EQ(s.at(left, top + 959), white);
+  EXPECT_EQ(s.at(left + 100, top + 100), black);
+  // A text row is 16 pixel rows, 960 / 400 window rows each: the red row's band.
+  int first = -1, last = -1;
+  for (int y = 0; y < 960; ++y)
+    if (s.at(left + 640, top + y) == red) {
+      if (first < 0) first = y;
+      last = y;
+    }
+  ASSERT_GE(first, 0);
+  EXPECT_NEAR(last - first + 1, 16 * 2.4, 1.5);
+  EXPECT_NEAR(first, 12 * 16 * 2.4, 1.5);
+  ask_to_close(x_.display(), *w);  // counts as Esc, the key the probe waits for
+  EXPECT_EQ(child.finish().status, 0);
+}
+
 }  // namespace
 
 namespace {

@@ -13,6 +13,7 @@
 
 using wirekit::surface::fill_cost;
 using wirekit::surface::open_session;
+using wirekit::surface::open_session_with;
 using wirekit::surface::report;
 using wirekit::surface::Screen;
 using wirekit::surface::session;
@@ -93,8 +94,11 @@ const char* grapherrormsg(int errorcode) {
     case grInvalidFont: return "Invalid font file";
     case grInvalidFontNum: return "Invalid font number";
     case grInvalidVersion: return "Invalid version number";
-    case grUnknownSurface:
-      return "Unknown surface in WIREKIT_SURFACE: use window, terminal or headless";
+    case grUnknownSurface: {
+      static const std::string unknown =
+          "Unknown surface in WIREKIT_SURFACE: use " + wirekit::surface::backend_names();
+      return unknown.c_str();
+    }
     case grSurfaceUnavailable: {
       const auto& detail = session().detail;
       return detail.empty() ? "The surface asked for in WIREKIT_SURFACE cannot open here"
@@ -132,12 +136,8 @@ void setviewport(int left, int top, int right, int bottom, int clip) {
 }
 
 void getviewsettings(struct viewporttype* viewport) {
-  auto* s = open_session();
+  auto* s = open_session_with(viewport);
   if (s == nullptr) return;
-  if (viewport == nullptr) {
-    s->result = grError;
-    return;
-  }
   const auto& v = s->screen.viewport();
   *viewport = {v.left, v.top, v.right, v.bottom, v.clip ? 1 : 0};
 }
@@ -177,12 +177,8 @@ void setpalette(int colornum, int color) {
 
 // Entries of -1 are left as they are; any other value outside 0-63 refuses the whole call.
 void setallpalette(const struct palettetype* palette) {
-  auto* s = open_session();
+  auto* s = open_session_with(palette);
   if (s == nullptr) return;
-  if (palette == nullptr) {
-    s->result = grError;
-    return;
-  }
   const int n = std::min<int>(palette->size, 16);
   for (int i = 0; i < n; ++i) {
     if (palette->colors[i] < -1 || palette->colors[i] > 63) {
@@ -196,12 +192,8 @@ void setallpalette(const struct palettetype* palette) {
 }
 
 void getpalette(struct palettetype* palette) {
-  auto* s = open_session();
+  auto* s = open_session_with(palette);
   if (s == nullptr) return;
-  if (palette == nullptr) {
-    s->result = grError;
-    return;
-  }
   palette->size = 16;
   for (int i = 0; i < 16; ++i)
     palette->colors[i] = static_cast<signed char>(s->screen.palette_register(i));

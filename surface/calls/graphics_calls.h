@@ -1,5 +1,5 @@
-// Steps shared by the global graphics calls: the open session or grNoInitGraph, a refused
-// argument reported through graphresult, and the pacing cost of fills. Internal.
+// Steps shared by the global graphics calls: the open session or grNoInitGraph, a null pointer
+// or a refused argument reported through graphresult, and the pacing cost of fills. Internal.
 #pragma once
 
 #include <cstddef>
@@ -20,9 +20,25 @@ inline Session* open_session() {
   return nullptr;
 }
 
+// The open session for a call that reads or writes through `pointers`: with any of them null,
+// grError is set and there is none (grNoInitGraph, as ever, when the surface is not open).
+inline Session* open_session_with(const auto*... pointers) {
+  Session* s = open_session();
+  if (s != nullptr && ((pointers == nullptr) || ...)) {
+    s->result = grError;
+    return nullptr;
+  }
+  return s;
+}
+
+// A refusal of the screen model as the graphresult code of the call; ok leaves it as it is.
 inline void report(Session& s, Outcome o) {
-  if (o == Outcome::bad_argument) s.result = grError;
-  if (o == Outcome::no_memory) s.result = grNoFloodMem;
+  switch (o) {
+    case Outcome::ok: break;
+    case Outcome::bad_argument: s.result = grError; break;
+    case Outcome::no_memory: s.result = grNoFloodMem; break;
+    case Outcome::unknown_font: s.result = grInvalidFontNum; break;
+  }
 }
 
 }  // namespace wirekit::surface

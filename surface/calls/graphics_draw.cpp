@@ -10,6 +10,7 @@
 
 using wirekit::surface::fill_cost;
 using wirekit::surface::open_session;
+using wirekit::surface::open_session_with;
 using wirekit::surface::report;
 using wirekit::surface::Screen;
 
@@ -80,12 +81,8 @@ void setlinestyle(int linestyle, unsigned upattern, int thickness) {
 }
 
 void getlinesettings(struct linesettingstype* lineinfo) {
-  auto* s = open_session();
+  auto* s = open_session_with(lineinfo);
   if (s == nullptr) return;
-  if (lineinfo == nullptr) {
-    s->result = grError;
-    return;
-  }
   const auto& l = s->screen.line_settings();
   *lineinfo = {l.style, l.pattern, l.thickness};
 }
@@ -115,23 +112,15 @@ void ellipse(int x, int y, int stangle, int endangle, int xradius, int yradius) 
 }
 
 void getarccoords(struct arccoordstype* arccoords) {
-  auto* s = open_session();
+  auto* s = open_session_with(arccoords);
   if (s == nullptr) return;
-  if (arccoords == nullptr) {
-    s->result = grError;
-    return;
-  }
   const auto& a = s->screen.arc_coords();
   *arccoords = {a.x, a.y, a.xstart, a.ystart, a.xend, a.yend};
 }
 
 void getaspectratio(int* xasp, int* yasp) {
-  auto* s = open_session();
+  auto* s = open_session_with(xasp, yasp);
   if (s == nullptr) return;
-  if (xasp == nullptr || yasp == nullptr) {
-    s->result = grError;
-    return;
-  }
   *xasp = s->screen.xasp();
   *yasp = s->screen.yasp();
 }
@@ -147,34 +136,22 @@ void setfillstyle(int pattern, int color) {
 }
 
 void setfillpattern(const char* upattern, int color) {
-  auto* s = open_session();
+  auto* s = open_session_with(upattern);
   if (s == nullptr) return;
-  if (upattern == nullptr) {
-    s->result = grError;
-    return;
-  }
   std::array<std::uint8_t, 8> rows{};
   for (std::size_t i = 0; i < 8; ++i) rows[i] = static_cast<std::uint8_t>(upattern[i]);
   s->screen.set_fill_pattern(rows, color);
 }
 
 void getfillsettings(struct fillsettingstype* fillinfo) {
-  auto* s = open_session();
+  auto* s = open_session_with(fillinfo);
   if (s == nullptr) return;
-  if (fillinfo == nullptr) {
-    s->result = grError;
-    return;
-  }
   *fillinfo = {s->screen.fill_pattern_id(), s->screen.fill_color()};
 }
 
 void getfillpattern(char* pattern) {
-  auto* s = open_session();
+  auto* s = open_session_with(pattern);
   if (s == nullptr) return;
-  if (pattern == nullptr) {
-    s->result = grError;
-    return;
-  }
   const auto& rows = s->screen.user_pattern();
   for (std::size_t i = 0; i < 8; ++i) pattern[i] = static_cast<char>(rows[i]);
 }

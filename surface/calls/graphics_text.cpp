@@ -7,17 +7,13 @@
 #include "surface/calls/graphics_calls.h"
 
 using wirekit::surface::open_session;
+using wirekit::surface::open_session_with;
+using wirekit::surface::report;
 using wirekit::surface::Session;
-using wirekit::surface::TextError;
 using wirekit::surface::text_height;
 using wirekit::surface::text_width;
 
 namespace {
-
-void report_text(Session& s, TextError e) {
-  if (e == TextError::bad_argument) s.result = grError;
-  if (e == TextError::unknown_font) s.result = grInvalidFontNum;
-}
 
 std::string_view text_of(const char* text) { return text == nullptr ? std::string_view{} : text; }
 
@@ -44,16 +40,16 @@ void outtextxy(int x, int y, const char* textstring) {
 
 void settextstyle(int font, int direction, int charsize) {
   if (auto* s = open_session())
-    report_text(*s, set_text_style(s->text_style, font, direction, charsize));
+    report(*s, set_text_style(s->text_style, font, direction, charsize));
 }
 
 void settextjustify(int horiz, int vert) {
-  if (auto* s = open_session()) report_text(*s, set_text_justify(s->text_style, horiz, vert));
+  if (auto* s = open_session()) report(*s, set_text_justify(s->text_style, horiz, vert));
 }
 
 void setusercharsize(int multx, int divx, int multy, int divy) {
   if (auto* s = open_session())
-    report_text(*s, set_user_char_size(s->text_style, multx, divx, multy, divy));
+    report(*s, set_user_char_size(s->text_style, multx, divx, multy, divy));
 }
 
 int textwidth(const char* textstring) {
@@ -67,12 +63,8 @@ int textheight(const char* /*textstring*/) {
 }
 
 void gettextsettings(struct textsettingstype* texttypeinfo) {
-  auto* s = open_session();
+  auto* s = open_session_with(texttypeinfo);
   if (s == nullptr) return;
-  if (texttypeinfo == nullptr) {
-    s->result = grError;
-    return;
-  }
   const auto& t = s->text_style;
   *texttypeinfo = {t.font, t.direction, t.charsize, t.horiz, t.vert};
 }

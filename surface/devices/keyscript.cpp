@@ -1,9 +1,9 @@
 // Parsing and replay of the WIREKIT_KEYS script.
 #include "surface/devices/keyscript.h"
 
-#include <cctype>
 #include <charconv>
 
+#include "runtime/ascii.h"
 #include "surface/devices/keys.h"
 
 namespace wirekit::surface {
@@ -21,12 +21,6 @@ bool all_digits(std::string_view s) {
     if (c < '0' || c > '9') return false;
   }
   return true;
-}
-
-std::string lower(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
 }
 
 struct Named {
@@ -48,22 +42,23 @@ constexpr Named named_keys[] = {
 
 // The codes of the key that `text` names, or false when it names none.
 bool parse_key(std::string_view text, std::array<int, 2>& codes, int& size) {
+  if (text.empty()) return false;
   if (text.size() == 1) {
     codes = {static_cast<unsigned char>(text[0]), 0};
     size = 1;
     return true;
   }
-  const std::string name = lower(text);
   for (const Named& n : named_keys) {
-    if (name != n.name) continue;
+    if (!equal_ignoring_case(text, n.name)) continue;
     codes = {n.first, n.second};
     size = n.second < 0 ? 1 : 2;
     return true;
   }
-  if (name.size() >= 2 && name[0] == 'f' && all_digits(std::string_view(name).substr(1))) {
+  const std::string_view number = text.substr(1);
+  if (equal_ignoring_case(text.substr(0, 1), "f") && all_digits(number) && number[0] != '0') {
     int f = 0;
-    const auto res = std::from_chars(name.data() + 1, name.data() + name.size(), f);
-    if (res.ec == std::errc{} && f >= 1 && f <= 12 && name[1] != '0') {
+    const auto res = std::from_chars(number.data(), number.data() + number.size(), f);
+    if (res.ec == std::errc{} && f >= 1 && f <= 12) {
       codes = {0, f <= 10 ? keycode::f1 + f - 1 : keycode::f11 + f - 11};
       size = 2;
       return true;

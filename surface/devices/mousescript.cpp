@@ -1,12 +1,12 @@
-// Parsing and replay of the WIREKIT_MOUSE script, and the report of its unreadable items.
+// Parsing and replay of the WIREKIT_MOUSE script.
 #include "surface/devices/mousescript.h"
 
 #include <algorithm>
-#include <cctype>
 #include <charconv>
-#include <cstdio>
 #include <limits>
 #include <optional>
+
+#include "runtime/ascii.h"
 
 namespace wirekit::surface {
 namespace {
@@ -24,12 +24,6 @@ std::vector<std::string_view> words(std::string_view s) {
     s.remove_prefix(n);
   }
   return out;
-}
-
-bool same_word(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) == y;
-         });
 }
 
 template <class T>
@@ -50,9 +44,9 @@ std::optional<int> coordinate(std::string_view s) {
 }
 
 std::optional<int> button(std::string_view s) {
-  if (same_word(s, "left")) return 0;
-  if (same_word(s, "right")) return 1;
-  if (same_word(s, "middle")) return 2;
+  if (equal_ignoring_case(s, "left")) return 0;
+  if (equal_ignoring_case(s, "right")) return 1;
+  if (equal_ignoring_case(s, "middle")) return 2;
   return std::nullopt;
 }
 
@@ -66,7 +60,7 @@ bool parse_item(std::string_view item, std::vector<MouseEvent>& out) {
     if (*reads > 0) out.push_back({.kind = Kind::wait, .reads = *reads});
     return true;
   }
-  if (w.size() == 3 && same_word(w[0], "move")) {
+  if (w.size() == 3 && equal_ignoring_case(w[0], "move")) {
     const auto x = coordinate(w[1]), y = coordinate(w[2]);
     if (!x || !y) return false;
     out.push_back({.kind = Kind::move, .x = *x, .y = *y});
@@ -75,28 +69,12 @@ bool parse_item(std::string_view item, std::vector<MouseEvent>& out) {
   if (w.size() != 2) return false;
   const auto b = button(w[1]);
   if (!b) return false;
-  const bool click = same_word(w[0], "click");
-  if (click || same_word(w[0], "press")) out.push_back({.kind = Kind::press, .button = *b});
-  if (click || same_word(w[0], "release")) out.push_back({.kind = Kind::release, .button = *b});
-  return click || same_word(w[0], "press") || same_word(w[0], "release");
-}
-
-// The item as it can be shown on a terminal: control and non-ASCII bytes as \xNN, cut short.
-std::string shown(std::string_view item) {
-  constexpr std::size_t longest = 40;
-  std::string out;
-  for (std::size_t i = 0; i < item.size() && i < longest; ++i) {
-    const auto c = static_cast<unsigned char>(item[i]);
-    if (c >= 0x20 && c < 0x7F && c != '\\') {
-      out += static_cast<char>(c);
-    } else {
-      char hex[8];
-      std::snprintf(hex, sizeof hex, "\\x%02X", unsigned{c});
-      out += hex;
-    }
-  }
-  if (item.size() > longest) out += "...";
-  return out;
+  const bool click = equal_ignoring_case(w[0], "click");
+  const bool press = click || equal_ignoring_case(w[0], "press");
+  const bool release = click || equal_ignoring_case(w[0], "release");
+  if (press) out.push_back({.kind = Kind::press, .button = *b});
+  if (release) out.push_back({.kind = Kind::release, .button = *b});
+  return press || release;
 }
 
 }  // namespace
@@ -119,18 +97,6 @@ std::span<const MouseEvent> MouseScript::step() {
   const std::span<const MouseEvent> events(items_.data() + first, next_ - first);
   if (next_ < items_.size() && --items_[next_].reads == 0) ++next_;
   return events;
-}
-
-std::string describe_problems(const char* setting, const std::vector<std::string>& problems,
-                              std::size_t most) {
-  std::string out;
-  for (std::size_t i = 0; i < problems.size() && i < most; ++i)
-    out += std::string("wirekit: ") + setting + ": '" + shown(problems[i]) +
-           "' is not an item it knows; skipped\n";
-  if (problems.size() > most)
-    out += std::string("wirekit: ") + setting + ": " + std::to_string(problems.size() - most) +
-           " more items skipped\n";
-  return out;
 }
 
 }  // namespace wirekit::surface

@@ -36,9 +36,4 @@ class MouseScript {
   std::size_t next_ = 0;
 };
 
-// Problems of a script as a few lines for standard error: each item quoted with control bytes
-// escaped and long items cut, at most `most` items named.
-std::string describe_problems(const char* setting, const std::vector<std::string>& problems,
-                              std::size_t most = 4);
-
 }  // namespace wirekit::surface

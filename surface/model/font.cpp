@@ -20,34 +20,34 @@ int clamp_extent(std::int64_t v) { return int(std::clamp<std::int64_t>(v, 0, max
 
 }  // namespace
 
-TextError set_text_style(TextStyle& style, int font, int direction, int charsize) {
-  if (direction != 0 && direction != 1) return TextError::bad_argument;
-  if (charsize < 0 || charsize > max_char_size) return TextError::bad_argument;
+Outcome set_text_style(TextStyle& style, int font, int direction, int charsize) {
+  if (direction != 0 && direction != 1) return Outcome::bad_argument;
+  if (charsize < 0 || charsize > max_char_size) return Outcome::bad_argument;
   style.direction = direction;
   style.charsize = charsize;
   if (font < bitmap_font || font > last_font) {
     style.font = bitmap_font;
-    return TextError::unknown_font;
+    return Outcome::unknown_font;
   }
   style.font = font;
-  return TextError::none;
+  return Outcome::ok;
 }
 
-TextError set_text_justify(TextStyle& style, int horiz, int vert) {
-  if (horiz < 0 || horiz > 2 || vert < 0 || vert > 2) return TextError::bad_argument;
+Outcome set_text_justify(TextStyle& style, int horiz, int vert) {
+  if (horiz < 0 || horiz > 2 || vert < 0 || vert > 2) return Outcome::bad_argument;
   style.horiz = horiz;
   style.vert = vert;
-  return TextError::none;
+  return Outcome::ok;
 }
 
-TextError set_user_char_size(TextStyle& style, int multx, int divx, int multy, int divy) {
+Outcome set_user_char_size(TextStyle& style, int multx, int divx, int multy, int divy) {
   for (int v : {multx, divx, multy, divy})
-    if (v < 1 || v > 32767) return TextError::bad_argument;
+    if (v < 1 || v > 32767) return Outcome::bad_argument;
   style.multx = multx;
   style.divx = divx;
   style.multy = multy;
   style.divy = divy;
-  return TextError::none;
+  return Outcome::ok;
 }
 
 // Charsize c gives c/3 pixels a unit, so charsize 4 draws capitals 28 pixels high; the user

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "surface/model/outcome.h"
+
 namespace wirekit::surface {
 
 // Font 0 is the 8x8 bitmap of code page 437, scaled by whole factors; fonts 1 to 10 are
@@ -25,15 +27,13 @@ struct TextStyle {
   int multx = 1, divx = 1, multy = 1, divy = 1;
 };
 
-enum class TextError { none, bad_argument, unknown_font };
-
 // A font number we do not have selects the bitmap font (with the direction and size asked
 // for) and reports unknown_font; a bad direction or size changes nothing.
-TextError set_text_style(TextStyle& style, int font, int direction, int charsize);
+Outcome set_text_style(TextStyle& style, int font, int direction, int charsize);
 // Values other than 0, 1 and 2 change nothing.
-TextError set_text_justify(TextStyle& style, int horiz, int vert);
+Outcome set_text_justify(TextStyle& style, int horiz, int vert);
 // Each factor 1 to 32767; anything else changes nothing.
-TextError set_user_char_size(TextStyle& style, int multx, int divx, int multy, int divy);
+Outcome set_user_char_size(TextStyle& style, int multx, int divx, int multy, int divy);
 
 // Pixels along the text's direction and across it, at most 32767.
 int text_width(const TextStyle& style, std::string_view text);

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "surface/model/line_kernel.h"
+#include "surface/model/outcome.h"
 #include "surface/model/text_render.h"
 #include "surface/model/text_screen.h"
 
@@ -47,9 +48,6 @@ struct LineSettings {
 struct ArcCoords {
   int x, y, xstart, ystart, xend, yend;
 };
-
-// The result of an operation that can refuse its arguments.
-enum class Outcome { ok, bad_argument, no_memory };
 
 // The size and page count of a graphics mode.
 struct PageLayout {
@@ -91,8 +89,6 @@ class Screen {
   // refused and changes nothing.
   Outcome set_active_page(int page);
   Outcome set_visual_page(int page);
-  int active_page() const { return active_; }
-  int visual_page() const { return visual_; }
 
   // ---- the text screen (text_screen.h), kept while graphics are shown
   TextScreen& text() { return text_; }

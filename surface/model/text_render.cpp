@@ -25,30 +25,17 @@ std::array<std::uint8_t, 3> default_colour(int i) {
   return {l[0], l[1], l[2]};
 }
 
-// A cell's colours as indices: the foreground, the background, and whether it is underlined
-// (MONO only).
-struct CellLook {
-  std::uint8_t fg, bg;
-  bool underline;
-};
-
-// The monochrome adapter's reading of an attribute: background 7 with foreground 0 is reverse
-// video, foreground 1 on background 0 underlined, 0 on 0 nothing; otherwise grey (bright with
-// bit 3) on black.
-CellLook mono_look(std::uint8_t attr) {
-  const int fg = attr & 7, bg = (attr >> 4) & 7;
-  const bool bright = (attr & 8) != 0;
-  if (bg == 7 && fg == 0) return {0, 7, false};
-  if (fg == 0 && bg == 0) return {0, 0, false};
-  return {std::uint8_t(bright ? 15 : 7), 0, fg == 1 && bg == 0};
-}
-
-CellLook look(const TextMode& mode, std::uint8_t attr) {
-  if (mode.colours == TextColours::mono) return mono_look(attr);
-  return {std::uint8_t(attr & 15), std::uint8_t((attr >> 4) & 7), false};
-}
-
 }  // namespace
+
+CellLook cell_look(const TextMode& mode, std::uint8_t attr) {
+  const bool blink = (attr & 0x80) != 0;
+  if (mode.colours != TextColours::mono)
+    return {std::uint8_t(attr & 15), std::uint8_t((attr >> 4) & 7), blink, false};
+  const int fg = attr & 7, bg = (attr >> 4) & 7;
+  if (bg == 7 && fg == 0) return {0, 7, blink, false};
+  if (fg == 0 && bg == 0) return {0, 0, blink, false};
+  return {std::uint8_t((attr & 8) != 0 ? 15 : 7), 0, blink, fg == 1 && bg == 0};
+}
 
 std::span<const std::uint8_t> bios_glyph(int cell_height, std::uint8_t ch) {
   if (cell_height == 8) return font_data::bitmap[ch];
@@ -101,8 +88,8 @@ void render_text(const TextScreen& text, BlinkPhase phase, std::span<std::uint8_
   for (int row = 0; row < mode.rows; ++row) {
     for (int col = 0; col < mode.columns; ++col) {
       const std::uint8_t attr = text.attribute_at(col, row);
-      const CellLook cell = look(mode, attr);
-      const bool hidden = (attr & 0x80) != 0 && !phase.characters;
+      const CellLook cell = cell_look(mode, attr);
+      const bool hidden = cell.blink && !phase.characters;
       const auto glyph = bios_glyph(h, text.character(col, row));
       const bool cursor_here = phase.cursor && col == text.cursor_x() && row == text.cursor_y();
       for (int y = 0; y < h; ++y) {

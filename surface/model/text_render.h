@@ -35,6 +35,16 @@ std::chrono::steady_clock::duration until_blink_changes(std::chrono::steady_cloc
 // cursor that shows.
 bool text_blinks(const TextScreen& text);
 
+// How a cell's attribute shows in `mode`: its foreground and background as the indices of
+// text_colours, whether it blinks, and whether it is underlined (the monochrome adapter
+// underlined foreground 1 on black, showed background 7 under foreground 0 reversed, and 0 on 0
+// not at all; its other attributes are grey on black, white with the bright bit).
+struct CellLook {
+  std::uint8_t fg, bg;
+  bool blink, underline;
+};
+CellLook cell_look(const TextMode& mode, std::uint8_t attribute);
+
 // Pixels of the mode's picture: 8 a column and cell_height a row (640 x 400 for 80 x 25).
 int text_width(const TextMode& mode);
 int text_height(const TextMode& mode);

@@ -1,6 +1,8 @@
 // Opening the backend that the settings ask for, and saying why none opened.
 #include "surface/session/open_backend.h"
 
+#include "runtime/ascii.h"
+
 namespace wirekit::surface {
 namespace {
 

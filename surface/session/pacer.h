@@ -12,8 +12,9 @@
 namespace wirekit::surface {
 
 class Backend;
-class KeyQueue;
+class MouseDriver;
 class Screen;
+struct Input;
 
 class Pacer {
  public:
@@ -25,21 +26,24 @@ class Pacer {
       : speed_(pixels_per_second), now_(now) {}
 
   // Accounts for `pixels` just drawn: waits while the emulated clock is ahead of the real one
-  // (pumping events meanwhile), and presents when a frame is due.
-  void drew(std::size_t pixels, Backend& backend, const Screen& screen, KeyQueue& keys);
+  // (pumping events into `input` meanwhile), and presents when a frame is due. What is shown is
+  // the screen with the mouse's cursor over it.
+  void drew(std::size_t pixels, Backend& backend, const Screen& screen, Input input);
   // Real time the program spent waiting (delay): the emulated clock moves on with it, so the
   // drawing after it keeps its pace rather than catching up.
   void waited(clock::duration spent);
   // Presents if what is shown changed and a frame is due: for a program that polls.
-  void present_if_due(Backend& backend, const Screen& screen);
+  void present_if_due(Backend& backend, const Screen& screen, const MouseDriver& mouse);
   // Presents now if what is shown changed since the last present: before a wait, at the end.
-  void flush(Backend& backend, const Screen& screen);
+  void flush(Backend& backend, const Screen& screen, const MouseDriver& mouse);
   // Milliseconds until a present is due for a change not yet shown; -1 when all is shown.
-  int ms_until_due(const Screen& screen) const;
+  int ms_until_due(const Screen& screen, const MouseDriver& mouse) const;
 
  private:
-  void present_if_due(Backend& backend, const Screen& screen, clock::time_point now);
-  void present(Backend& backend, const Screen& screen, clock::time_point now);
+  void present_if_due(Backend& backend, const Screen& screen, const MouseDriver& mouse,
+                      clock::time_point now);
+  void present(Backend& backend, const Screen& screen, const MouseDriver& mouse,
+               clock::time_point now);
 
   double speed_;
   Now now_;

@@ -27,21 +27,21 @@ class RecordingBackend final : public Backend {
   }
   ~RecordingBackend() override { recording_.finish(elapsed_ms()); }
 
-  void present(const Screen& screen) override {
-    if (!emulated_) inner_->present(screen);
+  void present(const Screen& screen, const MouseDriver& mouse) override {
+    if (!emulated_) inner_->present(screen, mouse);
     Image frame = capture(screen);
-    mouse_driver().draw_cursor(screen, frame.rgb);
+    mouse.draw_cursor(screen, frame.rgb);
     recording_.add(frame, elapsed_ms(), keep_next_);
     keep_next_ = false;
   }
   void keep_next_present() { keep_next_ = true; }
   // Emulated, a wait for `timeout_ms` passes at once on the clock; a wait without limit is a
   // wait for input, which takes no time on the recording.
-  void pump(KeyQueue& keys, int timeout_ms) override {
+  void pump(Input input, int timeout_ms) override {
     if (!emulated_) {
-      inner_->pump(keys, timeout_ms);
+      inner_->pump(input, timeout_ms);
     } else if (!scripted_) {
-      inner_->pump(keys, timeout_ms < 0 ? -1 : 0);
+      inner_->pump(input, timeout_ms < 0 ? -1 : 0);
     }
     if (emulated_) {
       if (timeout_ms > 0) emulated_elapsed += std::chrono::milliseconds(timeout_ms);

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <cstdlib>
 #include <thread>
 
@@ -139,7 +138,7 @@ void Session::start_graphics() {
   screen.reset();
   text_style = {};
   console.graphics_started();
-  mouse_driver().set_present(backend_->has_mouse() || mouse_driver().scripted());
+  mouse_.set_present(backend_->has_mouse() || mouse_.scripted());
   refresh_unpaced();
   if (global_) console_shown(true);
 }
@@ -154,7 +153,7 @@ void Session::close() {
   graphics_ = false;
   paced_ = false;
   frame_depth_ = 0;
-  mouse_driver().set_present(false);
+  mouse_.set_present(false);
   screen.show_text(true);
   console.blink_start = Pacer::clock::now();
   console.graphics_started();
@@ -164,7 +163,7 @@ void Session::close() {
 
 void Session::close_backend() {
   if (!backend_) return;
-  if (frame_depth_ == 0) pacer_.flush(*backend_, screen);
+  if (frame_depth_ == 0) pacer_.flush(*backend_, screen, mouse_);
   backend_->close();
   backend_.reset();
   graphics_ = false;
@@ -195,7 +194,7 @@ void Session::update_blink() {
 }
 
 int Session::wait_ms() {
-  int ms = pacer_.ms_until_due(screen);
+  int ms = pacer_.ms_until_due(screen, mouse_);
   if (!screen.shows_text() || !text_blinks(screen.text())) return ms;
   const auto left = until_blink_changes(Pacer::clock::now() - console.blink_start);
   const int blink = static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(left).count());
@@ -209,11 +208,11 @@ void Session::snapshot() {
   if (global_) drain_streams();
   if (recording_ && backend_ && frame_depth_ == 0) {
     keep_next_present(*backend_);
-    pacer_.flush(*backend_, screen);
+    pacer_.flush(*backend_, screen, mouse_);
   }
   if (!snapshots_) return;
   Image frame = capture(screen);
-  mouse_driver().draw_cursor(screen, frame.rgb);
+  mouse_.draw_cursor(screen, frame.rgb);
   snapshots_->take(frame);
 }
 
@@ -229,11 +228,8 @@ void Session::load_script(const Settings& settings) {
 void Session::load_mouse_script(const Settings& settings) {
   if (mouse_script_loaded_) return;
   mouse_script_loaded_ = true;
-  if (!settings.mouse) return;
-  std::vector<std::string> problems;
-  MouseScript script(*settings.mouse, &problems);
-  std::fputs(describe_problems("WIREKIT_MOUSE", problems).c_str(), stderr);
-  mouse_driver().use_script(std::move(script));
+  // Its problems are among the settings' warnings.
+  if (settings.mouse) mouse_.use_script(MouseScript(*settings.mouse));
 }
 
 // With a script, only an interactive backend is asked for events: a closed window still ends
@@ -248,7 +244,7 @@ void Session::poll_events() {
   }
   if (backend_) {
     present_if_due();
-    if (!script_ || (backend_->shows_drawing() && !emulated_clock_)) backend_->pump(keys_, 0);
+    if (!script_ || (backend_->shows_drawing() && !emulated_clock_)) backend_->pump(input(), 0);
   } else if (!script_) {
     read_console(console.standard_input(), keys_, 0);
   }
@@ -263,7 +259,7 @@ void Session::wait_for_key() {
       read_console(console.standard_input(), keys_, -1);
       continue;
     }
-    backend_->pump(keys_, wait_ms());
+    backend_->pump(input(), wait_ms());
     present_if_due();
   }
 }
@@ -305,7 +301,7 @@ void Session::delay(unsigned ms) {
       std::this_thread::sleep_for(end - now);
       break;
     }
-    backend_->pump(keys_, static_cast<int>(std::min<decltype(left)>(left, 16)));
+    backend_->pump(input(), static_cast<int>(std::min<decltype(left)>(left, 16)));
     flush();
   }
   pacer_.waited(now_() - start);

@@ -11,6 +11,7 @@
 #include "surface/session/open_backend.h"
 #include "surface/session/console.h"
 #include "surface/devices/keyscript.h"
+#include "surface/devices/mouse.h"
 #include "surface/devices/stream_capture.h"
 #include "surface/session/pacer.h"
 #include "surface/model/modes.h"
@@ -64,7 +65,7 @@ class Session {
     if (global_ && streams_pending()) drain_streams();  // text written before it comes first
     if (!paced_ || frame_depth_ > 0) return;
     if (backend_->shows_drawing()) {
-      pacer_.drew(pixels, *backend_, screen, keys_);
+      pacer_.drew(pixels, *backend_, screen, input());
     } else {
       paced_ = false;
       refresh_unpaced();
@@ -113,16 +114,18 @@ class Session {
   void poll_events();
   void wait_for_key();
   void refresh_unpaced();
+  // Where the backend's events go.
+  Input input() { return {keys_, mouse_}; }
   // The pacer's presents, held while a frame is open; the blink as it stands now.
   void present_if_due() {
     if (frame_depth_ > 0) return;
     update_blink();
-    pacer_.present_if_due(*backend_, screen);
+    pacer_.present_if_due(*backend_, screen, mouse_);
   }
   void flush() {
     if (frame_depth_ > 0) return;
     update_blink();
-    pacer_.flush(*backend_, screen);
+    pacer_.flush(*backend_, screen, mouse_);
   }
   void update_blink();
   // How long a wait for events may last before a present is due: the pacer's, or the next
@@ -136,6 +139,7 @@ class Session {
   std::optional<SnapshotWriter> snapshots_;  // kept for the run while its folder stays
   std::string snapshot_folder_;
   KeyQueue keys_;          // keys from the open backend, or from the console without one
+  MouseDriver& mouse_ = mouse_driver();  // the process's one driver, behind interrupt 0x33
   std::optional<KeyScript> script_;
   bool script_loaded_ = false;
   bool mouse_script_loaded_ = false;

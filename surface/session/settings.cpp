@@ -1,7 +1,6 @@
 // Reading and checking the WIREKIT_ settings; the one place that looks at the environment.
 #include "surface/session/settings.h"
 
-#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -10,7 +9,9 @@
 #include <set>
 #include <sstream>
 
+#include "runtime/ascii.h"
 #include "surface/devices/keyscript.h"
+#include "surface/devices/mousescript.h"
 
 namespace wirekit::surface {
 namespace {
@@ -77,31 +78,68 @@ void read_colours(std::string_view text, Settings& s) {
                          " is not a colour depth: give 24bit, 256 or 16; guessing from TERM");
 }
 
-// At most this many bad key items are named; the rest are counted in one line.
-constexpr std::size_t named_key_problems = 3;
+void read_terminal_graphics(std::string_view text, Settings& s) {
+  if (text.empty()) return;
+  constexpr std::pair<const char*, TerminalGraphics> names[] = {
+      {"kitty", TerminalGraphics::kitty}, {"sixel", TerminalGraphics::sixel},
+      {"off", TerminalGraphics::off}};
+  for (const auto& [name, value] : names) {
+    if (!equal_ignoring_case(text, name)) continue;
+    s.terminal_graphics = value;
+    return;
+  }
+  s.warnings.push_back("WIREKIT_TERMINAL_GRAPHICS=" + shown_safely(text) +
+                       " is not kitty, sixel or off; asking the terminal");
+}
 
-// Set but empty, the script has no keys: Esc waits at once.
-void read_keys(const char* value, Settings& s) {
-  if (value == nullptr) return;
-  const std::string_view text = value;
-  s.keys = std::string(text);
-  std::vector<std::string> problems;
-  KeyScript check(text, &problems);
+// At most this many bad items of a script are named; the rest are counted in one line.
+constexpr std::size_t named_script_problems = 3;
+
+// What the items of a script are, for its warnings: "is not <one>", "more items that are not
+// <many>".
+struct ScriptItems {
+  const char* setting;
+  const char* one;
+  const char* many;
+};
+
+// One warning for each distinct item of the script that could not be read, shown safely, a few
+// at most.
+void warn_of_items(const ScriptItems& kind, const std::vector<std::string>& problems,
+                   Settings& s) {
+  const std::string head = std::string(kind.setting) + ": ";
   std::set<std::string> seen;
   std::size_t named = 0, more = 0;
   for (const auto& item : problems) {
     if (!seen.insert(item).second) continue;
-    if (named == named_key_problems) {
+    if (named == named_script_problems) {
       ++more;
       continue;
     }
     ++named;
-    s.warnings.push_back("WIREKIT_KEYS: " + shown_safely(item) +
-                         " is not a key or a count; skipped");
+    s.warnings.push_back(head + shown_safely(item) + " is not " + kind.one + "; skipped");
   }
   if (more > 0)
-    s.warnings.push_back("WIREKIT_KEYS: " + std::to_string(more) +
-                         " more items that are not keys or counts; skipped");
+    s.warnings.push_back(head + std::to_string(more) + " more items that are not " + kind.many +
+                         "; skipped");
+}
+
+// Set but empty, the script has no keys: Esc waits at once.
+void read_keys(const char* value, Settings& s) {
+  if (value == nullptr) return;
+  s.keys = std::string(value);
+  std::vector<std::string> problems;
+  KeyScript check(*s.keys, &problems);
+  warn_of_items({"WIREKIT_KEYS", "a key or a count", "keys or counts"}, problems, s);
+}
+
+void read_mouse(const char* value, Settings& s) {
+  if (value == nullptr) return;
+  s.mouse = std::string(value);
+  std::vector<std::string> problems;
+  MouseScript check(*s.mouse, &problems);
+  warn_of_items({"WIREKIT_MOUSE", "a mouse action or a count", "mouse actions or counts"},
+                problems, s);
 }
 
 void read_console(std::string_view text, Settings& s) {
@@ -115,16 +153,6 @@ void read_console(std::string_view text, Settings& s) {
 }
 
 }  // namespace
-
-bool equal_ignoring_case(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(a[i])) !=
-        std::tolower(static_cast<unsigned char>(b[i])))
-      return false;
-  }
-  return true;
-}
 
 std::optional<double> parse_speed(std::string_view text) {
   if (equal_ignoring_case(text, "max")) return 0.0;
@@ -159,13 +187,15 @@ Settings read_settings(const Lookup& lookup) {
   read_colours(value(lookup, "WIREKIT_COLORS"), s);
   read_console(value(lookup, "WIREKIT_CONSOLE"), s);
   read_keys(lookup_value(lookup, "WIREKIT_KEYS"), s);
-  if (const char* mouse = lookup_value(lookup, "WIREKIT_MOUSE")) s.mouse = std::string(mouse);
+  read_mouse(lookup_value(lookup, "WIREKIT_MOUSE"), s);
   s.display = value(lookup, "DISPLAY");
   s.wayland_display = value(lookup, "WAYLAND_DISPLAY");
   s.xdg_runtime_dir = value(lookup, "XDG_RUNTIME_DIR");
   s.sdl_videodriver = value(lookup, "SDL_VIDEODRIVER");
   s.term = value(lookup, "TERM");
   s.colorterm = value(lookup, "COLORTERM");
+  s.tmux = value(lookup, "TMUX");
+  read_terminal_graphics(value(lookup, "WIREKIT_TERMINAL_GRAPHICS"), s);
   return s;
 }
 

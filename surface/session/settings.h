@@ -14,6 +14,9 @@
 namespace wirekit::surface {
 
 enum class ColourDepth { true_colour, indexed_256, ansi_16 };
+// How the terminal backend shows graphics: pictures in the protocol the terminal answers to,
+// one forced, or half blocks alone.
+enum class TerminalGraphics { ask, kitty, sixel, off };
 
 struct Settings {
   static constexpr double default_speed = 200000.0;  // about 3 s for one clipdemo cycle
@@ -26,9 +29,10 @@ struct Settings {
   std::optional<std::string> mouse;  // WIREKIT_MOUSE: a script in place of the mouse
   std::optional<ColourDepth> colours;  // WIREKIT_COLORS; none: guessed from the terminal
   bool console = true;              // WIREKIT_CONSOLE: off leaves the standard streams alone
+  TerminalGraphics terminal_graphics = TerminalGraphics::ask;  // WIREKIT_TERMINAL_GRAPHICS
 
   // What the environment says about displays and terminals (empty when unset).
-  std::string display, wayland_display, xdg_runtime_dir, sdl_videodriver, term, colorterm;
+  std::string display, wayland_display, xdg_runtime_dir, sdl_videodriver, term, colorterm, tmux;
 
   // One line each, shown safely; report_warnings prints them.
   std::vector<std::string> warnings;
@@ -49,9 +53,6 @@ std::optional<ColourDepth> parse_colours(std::string_view text);
 // The depth a terminal shows by its TERM and COLORTERM, or none when it cannot draw at all
 // (TERM unset or dumb).
 std::optional<ColourDepth> guess_colour_depth(std::string_view term, std::string_view colorterm);
-
-// Whether two names are the same but for the case of ASCII letters.
-bool equal_ignoring_case(std::string_view a, std::string_view b);
 
 // Outside input in a message, quoted and escaped (runtime/shown.h).
 using wirekit::shown_safely;

@@ -172,6 +172,10 @@ bool GifRecording::encode(const ChangedRect& r, int delay_cs) {
     ok = EGifPutLine(gif, row.data(), r.width) == GIF_OK;
   }
   if (!ok) fail(GifErrorString(gif->Error));
+  // giflib keeps its copy of a frame's own table until the next frame brings one, and drops it
+  // unfreed when the next brings none: freed here, once its frame is written.
+  GifFreeMapObject(gif->Image.ColorMap);
+  gif->Image.ColorMap = nullptr;
   return ok;
 }
 

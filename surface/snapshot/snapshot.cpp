@@ -9,22 +9,31 @@
 #include <cstring>
 #include <system_error>
 
-#include "surface/model/screen.h"
-
 namespace wirekit::surface {
 
-bool encode_png(const Image& image, std::vector<std::uint8_t>* out, std::string* error) {
+namespace {
+
+// libpng's description of `image` as 8-bit RGB, or false (and why) when it has no pixels or
+// its bytes do not match its size.
+bool describe(const Image& image, png_image* png, std::string* error) {
   if (image.width <= 0 || image.height <= 0 ||
       image.rgb.size() != std::size_t(image.width) * std::size_t(image.height) * 3) {
     if (error) *error = "image has no pixels or the wrong size";
     return false;
   }
+  std::memset(png, 0, sizeof *png);
+  png->version = PNG_IMAGE_VERSION;
+  png->width = static_cast<png_uint_32>(image.width);
+  png->height = static_cast<png_uint_32>(image.height);
+  png->format = PNG_FORMAT_RGB;
+  return true;
+}
+
+}  // namespace
+
+bool encode_png(const Image& image, std::vector<std::uint8_t>* out, std::string* error) {
   png_image png;
-  std::memset(&png, 0, sizeof png);
-  png.version = PNG_IMAGE_VERSION;
-  png.width = static_cast<png_uint_32>(image.width);
-  png.height = static_cast<png_uint_32>(image.height);
-  png.format = PNG_FORMAT_RGB;
+  if (!describe(image, &png, error)) return false;
   png_alloc_size_t size = 0;
   // Asked for its size first, then written into a buffer of that size.
   if (png_image_write_to_memory(&png, nullptr, &size, 0, image.rgb.data(), 0, nullptr) != 0) {
@@ -41,17 +50,8 @@ bool encode_png(const Image& image, std::vector<std::uint8_t>* out, std::string*
 }
 
 bool write_png(const std::filesystem::path& path, const Image& image, std::string* error) {
-  if (image.width <= 0 || image.height <= 0 ||
-      image.rgb.size() != std::size_t(image.width) * std::size_t(image.height) * 3) {
-    if (error) *error = "image has no pixels or the wrong size";
-    return false;
-  }
   png_image png;
-  std::memset(&png, 0, sizeof png);
-  png.version = PNG_IMAGE_VERSION;
-  png.width = static_cast<png_uint_32>(image.width);
-  png.height = static_cast<png_uint_32>(image.height);
-  png.format = PNG_FORMAT_RGB;
+  if (!describe(image, &png, error)) return false;
   // Opened here rather than by libpng, so that a failure says why (permission, space).
   std::FILE* file = std::fopen(path.c_str(), "wb");
   if (file == nullptr) {
@@ -87,13 +87,6 @@ bool read_png(const std::filesystem::path& path, Image* image, std::string* erro
   image->height = static_cast<int>(png.height);
   image->rgb = std::move(rgb);
   return true;
-}
-
-Image capture(const Screen& screen) {
-  Image image{screen.shown_width(), screen.shown_height(),
-              std::vector<std::uint8_t>(screen.frame_bytes())};
-  screen.resolve(image.rgb, BlinkPhase::still());
-  return image;
 }
 
 namespace {

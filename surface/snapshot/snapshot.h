@@ -38,7 +38,6 @@ class SnapshotWriter {
   explicit SnapshotWriter(std::filesystem::path folder) : folder_(std::move(folder)) {}
   // Writes the next frame; a failure is reported once on standard error and drawing goes on.
   void take(const Image& frame);
-  int frames_written() const { return count_; }
 
  private:
   bool prepare(std::string* error);

@@ -161,6 +161,24 @@ describe("tour", () => {
   });
 });
 
+describe("text mode", () => {
+  test("a text-mode program's screen is the native one, 640 x 400 on the canvas", async () => {
+    const { page, problems } = await openProgram(session, "webtext");
+    assert.equal(await stateReached(page, "waiting", "ended", "failed"), "waiting");
+    const size = await page.$eval("#screen", (c) => [c.width, c.height]);
+    assert.deepEqual(size, [640, 400]);
+    const problem = differences(await canvasPixels(page, "#screen"), 640, 400,
+                                golden("console-edges"), "web-console-edges");
+    assert.equal(problem, null);
+    await page.focus("#screen");
+    await page.keyboard.press("x");
+    assert.equal(await stateReached(page, "ended", "failed"), "ended");
+    assert.equal((await pageStatus(page)).status, "0");
+    assert.deepEqual(problems, []);
+    await page.close();
+  });
+});
+
 describe("settings from the query", () => {
   // The browser build reads speeds without the native from_chars: the same texts must pass.
   const speeds = [

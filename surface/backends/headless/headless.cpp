@@ -8,8 +8,8 @@ namespace {
 
 class Headless final : public Backend {
  public:
-  void present(const Screen&) override {}
-  void pump(KeyQueue& keys, int timeout_ms) override { read_console(input_, keys, timeout_ms); }
+  void present(const Screen&, const MouseDriver&) override {}
+  void pump(Input input, int timeout_ms) override { read_console(input_, input.keys, timeout_ms); }
   void close() override {}
   bool shows_drawing() const override { return false; }
   bool has_keyboard() const override { return false; }

@@ -10,18 +10,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "surface/session/settings.h"
 
 namespace wirekit::surface {
-
-std::optional<ImageProtocol> parse_image_protocol(std::string_view name, bool* ask) {
-  *ask = name.empty();
-  if (name.empty()) return ImageProtocol::none;
-  if (equal_ignoring_case(name, "kitty")) return ImageProtocol::kitty;
-  if (equal_ignoring_case(name, "sixel")) return ImageProtocol::sixel;
-  if (equal_ignoring_case(name, "off")) return ImageProtocol::none;
-  return std::nullopt;
-}
 
 std::string_view image_query() {
   return "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\"  // kitty: a one-pixel image, not kept
@@ -113,7 +103,7 @@ std::string kitty_picture(const Image& picture, int columns, int rows, int id, i
   // Sent in chunks of 4096 bytes of base64, the largest the protocol takes; q=2 keeps the
   // terminal from answering, C=1 leaves the cursor where it was.
   constexpr std::size_t chunk = 4096;
-  std::string out = "\x1b[H";
+  std::string out;
   for (std::size_t at = 0; at < data.size(); at += chunk) {
     const bool more = at + chunk < data.size();
     out += "\x1b_G";
@@ -185,7 +175,7 @@ std::string sixel_picture(const Image& picture, int width, int height) {
   }
   std::vector<unsigned char> palette;
   for (const auto& c : colours) palette.insert(palette.end(), c.begin(), c.end());
-  std::string out = "\x1b[H";
+  std::string out;
   sixel_dither_t* dither = nullptr;
   sixel_output_t* output = nullptr;
   bool ok = SIXEL_SUCCEEDED(sixel_dither_new(&dither, static_cast<int>(colours.size()), nullptr));

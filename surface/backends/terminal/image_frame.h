@@ -13,10 +13,6 @@ namespace wirekit::surface {
 
 enum class ImageProtocol { none, kitty, sixel };
 
-// The name WIREKIT_TERMINAL_GRAPHICS gives (kitty, sixel, off, in any case), or nothing for
-// another name; empty means ask the terminal.
-std::optional<ImageProtocol> parse_image_protocol(std::string_view name, bool* ask);
-
 // What to send to learn what the terminal can do: the kitty graphics query, the cell size in
 // pixels, then primary device attributes, which every terminal answers, so the answer to it
 // marks the end of the answers.
@@ -37,7 +33,7 @@ ImageProtocol choose_protocol(const TerminalAnswers& answers);
 // passthrough (with allow-passthrough on).
 std::string for_tmux(std::string_view sequence);
 
-// The picture as kitty graphics at the top left, over `columns` x `rows` cells (the terminal
+// The picture as kitty graphics at the cursor, over `columns` x `rows` cells (the terminal
 // scales it), as image `id`; the image shown before (`previous_id`, 0 for none) is deleted
 // after, so the picture is replaced without a blank between.
 std::string kitty_picture(const Image& picture, int columns, int rows, int id, int previous_id);

@@ -1,6 +1,8 @@
-// The terminal backend: the screen drawn with half blocks in the colours the terminal shows,
-// keys read raw without echo, and the terminal restored on every way out (normal end, exit,
-// Ctrl-C, SIGTERM). What is written to standard error meanwhile is held and shown after.
+// The terminal backend: the graphics screen drawn with half blocks in the colours the terminal
+// shows, text mode as the terminal's own text, keys read raw without echo, and the terminal
+// restored on every way out (normal end, exit, Ctrl-C, SIGTERM); the text screen's last lines
+// stay in the shell after a normal end. What is written to standard error meanwhile is held
+// and shown after.
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/ioctl.h>
@@ -18,6 +20,7 @@
 #include "surface/devices/key_reader.h"
 #include "surface/devices/stream_capture.h"
 #include "surface/backends/terminal/terminal_frame.h"
+#include "surface/backends/terminal/terminal_text.h"
 
 namespace wirekit::surface {
 namespace {
@@ -35,7 +38,7 @@ int held_stderr = -1;                    // the hidden file
 int real_stderr = -1;                    // the terminal, duplicated
 volatile sig_atomic_t stderr_held = 0;
 constexpr char enter_sequence[] = "\x1b[?1049h\x1b[?25l\x1b[2J";
-constexpr char leave_sequence[] = "\x1b[0m\x1b[?25h\x1b[?1049l";
+constexpr char leave_sequence[] = "\x1b[0m\x1b[0 q\x1b[?25h\x1b[?1049l";
 
 // The terminal itself: while the console catches the program's streams, descriptors 1 and 2
 // are its pipes and the terminal is where the copies kept are.
@@ -160,7 +163,7 @@ TerminalFrame::Size terminal_size() {
 
 class Terminal final : public Backend {
  public:
-  explicit Terminal(ColourDepth depth) : frame_(depth) {}
+  explicit Terminal(ColourDepth depth) : depth_(depth), frame_(depth), text_(depth) {}
 
   void open() {
     install_handlers();
@@ -179,23 +182,34 @@ class Terminal final : public Backend {
 
   ~Terminal() override { close(); }
 
-  void present(const Screen& screen) override {
+  // The terminal draws no mouse cursor.
+  void present(const Screen& screen, const MouseDriver&) override {
     last_ = &screen;
     out_.clear();
-    if (resized) frame_.invalidate();  // resized, or the terminal was away: send it all
+    // Resized, the terminal away, or text and graphics changing places: send it all.
+    if (resized || screen.shows_text() != showing_text_) {
+      frame_.invalidate();
+      text_.invalidate();
+      if (!screen.shows_text()) out_ += "\x1b[?25l";
+    }
     resized = 0;
-    frame_.encode(screen, terminal_size(), out_);
+    showing_text_ = screen.shows_text();
+    if (showing_text_) {
+      text_.encode(screen.text(), terminal_size(), out_);
+    } else {
+      frame_.encode(screen, terminal_size(), out_);
+    }
     write_all(out_fd(), out_.data(), out_.size());
   }
 
-  void pump(KeyQueue& keys, int timeout_ms) override {
+  void pump(Input input, int timeout_ms) override {
     if (ended_) {
-      keys.end();
+      input.keys.end();
       return;
     }
-    switch (input_.read(keys, timeout_ms)) {
+    switch (input_.read(input.keys, timeout_ms)) {
       case KeyReader::Result::interrupted:
-        if (resized && last_ != nullptr) present(*last_);
+        if (resized && last_ != nullptr) present(*last_, input.mouse);
         break;
       case KeyReader::Result::ended:
         ended_ = true;
@@ -205,14 +219,23 @@ class Terminal final : public Backend {
     }
   }
 
+  // Text mode's last lines stand in the shell afterwards, as they stayed on the era's screen.
   void close() override {
+    std::string lines;
+    if (screen_taken && showing_text_ && last_ != nullptr)
+      TerminalText::lines(last_->text(), depth_, lines);
     have_raw = 0;
     restore_terminal();
+    write_all(out_fd(), lines.data(), lines.size());
+    showing_text_ = false;
   }
   bool shows_drawing() const override { return true; }
 
  private:
+  ColourDepth depth_;
   TerminalFrame frame_;
+  TerminalText text_;
+  bool showing_text_ = false;
   KeyReader input_{STDIN_FILENO};
   std::string out_;
   const Screen* last_ = nullptr;
@@ -237,6 +260,8 @@ std::string terminal_problem(const Settings& settings) {
 }
 
 }  // namespace
+
+const bool terminal_built = true;
 
 bool terminal_available(const Settings& settings, std::string* why_not) {
   std::string why = terminal_problem(settings);

@@ -98,7 +98,7 @@ void TerminalFrame::sample(const Screen& screen, Size pic) {
   scaled_.assign(static_cast<std::size_t>(pic.cols) * static_cast<std::size_t>(pic.rows), 0);
   // The visual page, whatever its mode's size, fills the 4:3 picture: each axis scaled apart.
   const auto px = screen.shown_pixels();
-  const int w = screen.page_width(), h = screen.page_height();
+  const int w = screen.shown_width(), h = screen.shown_height();
   for (int oy = 0; oy < pic.rows; ++oy) {
     const int y0 = oy * h / pic.rows;
     const int y1 = std::max(y0 + 1, (oy + 1) * h / pic.rows);

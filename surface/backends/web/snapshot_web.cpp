@@ -5,7 +5,6 @@
 
 #include <cstdio>
 
-#include "surface/model/screen.h"
 #include "surface/snapshot/snapshot.h"
 
 EM_JS(void, wk_snapshot, (int number, const std::uint8_t* rgb, int width, int height), {
@@ -22,13 +21,6 @@ bool write_png(const std::filesystem::path&, const Image&, std::string* error) {
 bool read_png(const std::filesystem::path&, Image*, std::string* error) {
   if (error) *error = "the browser build reads no files";
   return false;
-}
-
-Image capture(const Screen& screen) {
-  Image image{screen.shown_width(), screen.shown_height(),
-              std::vector<std::uint8_t>(screen.frame_bytes())};
-  screen.resolve(image.rgb, BlinkPhase::still());
-  return image;
 }
 
 void SnapshotWriter::take(const Image& frame) {

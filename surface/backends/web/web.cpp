@@ -49,24 +49,24 @@ class Web final : public Backend {
  public:
   Web() : rgba_(Screen::rgba_bytes) {}
 
-  void present(const Screen& screen) override {
+  void present(const Screen& screen, const MouseDriver& mouse) override {
     last_ = &screen;
-    show();
+    show(mouse);
     yield_if_due();
   }
 
-  void pump(KeyQueue& keys, int timeout_ms) override {
+  void pump(Input input, int timeout_ms) override {
     if (timeout_ms == 0) {
       yield_if_due();
-      take_events(keys);
+      take_events(input);
     } else if (timeout_ms > 0) {
-      if (!take_events(keys)) wait(timeout_ms, keys);
+      if (!take_events(input)) wait(timeout_ms, input);
     } else {
       // No limit: until a key comes (the pointer may move meanwhile); the page says so.
-      take_events(keys);
-      if (keys.waiting()) return;
+      take_events(input);
+      if (input.keys.waiting()) return;
       wk_set_waiting(1);
-      while (!keys.waiting()) wait(-1, keys);
+      while (!input.keys.waiting()) wait(-1, input);
       wk_set_waiting(0);
     }
   }
@@ -81,18 +81,18 @@ class Web final : public Backend {
 
  private:
   // The last screen presented, with the driver's cursor over it, onto the canvas.
-  void show() {
+  void show(const MouseDriver& mouse) {
     if (last_ == nullptr) return;
     last_->resolve_rgba(rgba_);
-    mouse_driver().draw_cursor(*last_, rgba_, 4);
+    mouse.draw_cursor(*last_, rgba_, 4);
     wk_put_frame(rgba_.data(), last_->shown_width(), last_->shown_height());
-    wk_set_cursor_hidden(mouse_driver().visible() ? 1 : 0);
+    wk_set_cursor_hidden(mouse.visible() ? 1 : 0);
   }
 
-  void wait(int ms, KeyQueue& keys) {
+  void wait(int ms, Input input) {
     wk_wait(ms);
     last_yield_ = clock::now();
-    take_events(keys);
+    take_events(input);
   }
 
   void yield_if_due() {
@@ -103,18 +103,18 @@ class Web final : public Backend {
   }
 
   // Keys into the queue and the pointer into the mouse driver; true if anything came.
-  bool take_events(KeyQueue& keys) {
+  bool take_events(Input input) {
     bool got = false;
     char name[32];
     for (int ctrl; (ctrl = wk_next_key(name, sizeof name)) >= 0;) {
-      for (int code : web_console_codes(name, ctrl == 1)) keys.push(code);
+      for (int code : web_console_codes(name, ctrl == 1)) input.keys.push(code);
       got = true;
     }
     int xy[2] = {0, 0};
     if (wk_pointer(xy) != 0) {
-      const std::uint64_t before = mouse_driver().generation();
-      mouse_driver().pointer_moved(xy[0], xy[1]);
-      if (mouse_driver().generation() != before) show();  // the cursor follows at once
+      const std::uint64_t before = input.mouse.generation();
+      input.mouse.pointer_moved(xy[0], xy[1]);
+      if (input.mouse.generation() != before) show(input.mouse);  // the cursor follows at once
       got = true;
     }
     return got;
@@ -126,6 +126,8 @@ class Web final : public Backend {
 };
 
 }  // namespace
+
+const bool web_built = true;
 
 bool web_available(const Settings&, std::string*) { return true; }
 

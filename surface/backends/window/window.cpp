@@ -69,15 +69,14 @@ class Window final : public Backend {
 
   // The program's frame with the driver's cursor over it. The mouse cursor moves only here, so
   // pointer motion is shown at the pacer's frame rate however fast the events come.
-  void present(const Screen& screen) override {
+  void present(const Screen& screen, const MouseDriver& mouse) override {
     if (window_ == nullptr || closed_) return;
     page_ = {screen.shown_width(), screen.shown_height()};
     screen.resolve_rgba(frame_);
-    const MouseDriver& mouse = mouse_driver();
     shown_ = frame_;
     mouse.draw_cursor(screen, shown_, 4);
     SDL_ShowCursor(mouse.visible() ? SDL_DISABLE : SDL_ENABLE);
-    follow_program_moves();
+    follow_program_moves(mouse);
     const SDL_Rect page{0, 0, page_.width, page_.height};
     SDL_UpdateTexture(texture_, &page, shown_.data(), page_.width * 4);
     show();
@@ -86,14 +85,14 @@ class Window final : public Backend {
   bool has_mouse() const override { return true; }
   void tone(unsigned hz) override { speaker_.play(hz); }
 
-  void pump(KeyQueue& keys, int timeout_ms) override {
+  void pump(Input input, int timeout_ms) override {
     if (window_ == nullptr) return;
     SDL_Event e;
     bool got = timeout_ms < 0    ? SDL_WaitEvent(&e) != 0
                : timeout_ms == 0 ? SDL_PollEvent(&e) != 0
                                  : SDL_WaitEventTimeout(&e, timeout_ms) != 0;
     while (got) {
-      handle(e, keys);
+      handle(e, input);
       got = SDL_PollEvent(&e) != 0;
     }
   }
@@ -162,8 +161,7 @@ class Window final : public Backend {
   }
 
   // A move of the driver's cursor by the program takes the system pointer along.
-  void follow_program_moves() {
-    const MouseDriver& mouse = mouse_driver();
+  void follow_program_moves(const MouseDriver& mouse) {
     if (!mouse.present() || mouse.program_moves() == program_moves_) return;
     program_moves_ = mouse.program_moves();
     const WindowSize s = size();
@@ -174,20 +172,19 @@ class Window final : public Backend {
 
   // Every mouse event of the window: motion moves the driver's pointer (not the program's own
   // warps), buttons are pressed where the pointer is; the picture follows at the next present.
-  void handle_mouse(const SDL_Event& e) {
+  void handle_mouse(const SDL_Event& e, MouseDriver& mouse) {
     if (e.type == SDL_MOUSEMOTION) {
-      pointer_at({e.motion.x, e.motion.y});
+      pointer_at({e.motion.x, e.motion.y}, mouse);
     } else if (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP) {
-      pointer_at({e.button.x, e.button.y});
-      mouse_driver().button_changed(driver_button(e.button.button),
-                                    e.type == SDL_MOUSEBUTTONDOWN);
+      pointer_at({e.button.x, e.button.y}, mouse);
+      mouse.button_changed(driver_button(e.button.button), e.type == SDL_MOUSEBUTTONDOWN);
     }
   }
 
-  void pointer_at(Point pointer) {
+  void pointer_at(Point pointer, MouseDriver& mouse) {
     if (warp_echo_.is_echo(pointer)) return;
     const Point pixel = pixel_at(size(), pointer, page_);
-    mouse_driver().pointer_moved(pixel.x, pixel.y);
+    mouse.pointer_moved(pixel.x, pixel.y);
   }
 
   void show() {
@@ -221,7 +218,8 @@ class Window final : public Backend {
     SDL_RenderCopy(renderer_, shrunk_texture_, nullptr, &dst);
   }
 
-  void handle(const SDL_Event& e, KeyQueue& keys) {
+  void handle(const SDL_Event& e, Input input) {
+    KeyQueue& keys = input.keys;
     if (e.type == SDL_QUIT ||
         (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE)) {
       closed_ = true;
@@ -240,7 +238,7 @@ class Window final : public Backend {
       const ConsoleCodes c = console_codes(e.key.keysym.sym, e.key.keysym.mod);
       for (int i = 0; i < c.size; ++i) keys.push(c.codes[static_cast<std::size_t>(i)]);
     } else {
-      handle_mouse(e);
+      handle_mouse(e, input.mouse);
     }
   }
 
@@ -262,6 +260,8 @@ class Window final : public Backend {
 };
 
 }  // namespace
+
+const bool window_built = true;
 
 bool window_available(const Settings& settings, std::string* why_not) {
   if (!settings.sdl_videodriver.empty()) return true;

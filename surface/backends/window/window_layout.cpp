@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "runtime/ascii.h"
 #include "surface/model/screen.h"
 #include "surface/session/settings.h"
 
