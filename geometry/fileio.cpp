@@ -15,6 +15,8 @@
 #include <optional>
 #include <string>
 
+#include "runtime/shown.h"
+
 namespace wirekit {
 namespace {
 
@@ -479,7 +481,8 @@ bool read_entries(Input& in, graph* curgraph, std::int16_t curpoints) {
 
 std::FILE* OpenDataFile(const char* filename, const char* mode) {
   std::FILE* f = std::fopen(filename, mode);
-  if (f == nullptr) say(-1, "error opening %s, try again \n:", filename);
+  // The name as given, escaped and cut short: it comes from outside.
+  if (f == nullptr) say(-1, "error opening %s, try again \n:", shown_path(filename).c_str());
   return f;
 }
 

@@ -3,6 +3,8 @@
 #ifndef WIREKIT_SURFACE_ALLOC_H
 #define WIREKIT_SURFACE_ALLOC_H
 
+#include "era_main.h"
+
 #include <stdlib.h>
 
 #include "random.h"

@@ -8,6 +8,7 @@
 #ifndef WIREKIT_SURFACE_CONIO_H
 #define WIREKIT_SURFACE_CONIO_H
 
+#include "era_main.h"
 #include "random.h"
 
 /* The message catalogue's gettext of the C library is read first, so that ours can stand

@@ -4,6 +4,7 @@
 #ifndef WIREKIT_SURFACE_DOS_H
 #define WIREKIT_SURFACE_DOS_H
 
+#include "era_main.h"
 #include "interrupts.h"
 #include "random.h"
 

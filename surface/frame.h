@@ -1,8 +1,11 @@
 /* Whole frames on a screen of one page (640x480): between beginframe and endframe nothing is
    presented, so a program that clears and redraws is never seen half way; endframe presents
    the finished frame at once. Drawing inside a frame is not paced either, since none of it is
-   seen as it happens. Pairs may nest; only the outermost endframe presents. C and C++. */
+   seen as it happens. Pairs may nest, up to 65535 deep (deeper beginframes count no more);
+   only the outermost endframe presents. C and C++. */
 #pragma once
+
+#include "era_main.h"
 
 #ifdef __cplusplus
 extern "C" {

@@ -9,6 +9,7 @@
 #ifndef WIREKIT_SURFACE_GRAPHICS_H
 #define WIREKIT_SURFACE_GRAPHICS_H
 
+#include "era_main.h"
 #include "graphics_errors.h"
 #include "random.h"
 

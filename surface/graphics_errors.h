@@ -3,6 +3,8 @@
 #ifndef WIREKIT_SURFACE_GRAPHICS_ERRORS_H
 #define WIREKIT_SURFACE_GRAPHICS_ERRORS_H
 
+#include "era_main.h"
+
 enum graphics_errors {
   grOk = 0,
   grNoInitGraph = -1,    /* a drawing call before initgraph or after closegraph */

@@ -5,6 +5,8 @@
 #ifndef WIREKIT_SURFACE_INTERRUPTS_H
 #define WIREKIT_SURFACE_INTERRUPTS_H
 
+#include "era_main.h"
+
 #ifdef __cplusplus
 extern "C" {
 #endif

@@ -10,6 +10,7 @@
 #ifndef WIREKIT_SURFACE_RANDOM_H
 #define WIREKIT_SURFACE_RANDOM_H
 
+#include "era_main.h"
 #include <stdlib.h>
 
 #ifdef __cplusplus
@@ -22,7 +23,7 @@ void randomize(void);
 
 #ifdef __cplusplus
 }
-inline int random(int n) { return wirekit_random(n); }
+extern "C++" inline int random(int n) { return wirekit_random(n); }  // inside extern "C" too
 #else
 #define random(n) wirekit_random(n)
 #endif

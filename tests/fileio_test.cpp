@@ -202,6 +202,12 @@ TEST(SceneReader, OpenDataFileOpensOrSaysSo) {
   EXPECT_EQ(stdout_of([&] { f = wirekit::OpenDataFile(missing.c_str(), "r"); }),
             "error opening " + missing + ", try again \n:");
   EXPECT_EQ(f, nullptr);
+  // A name from outside is shown escaped and cut short (after 200 bytes of the name).
+  const std::string odd = (dir / "\x1b]0;title\x07").string() + std::string(300, 'x');
+  EXPECT_EQ(stdout_of([&] { f = wirekit::OpenDataFile(odd.c_str(), "r"); }),
+            "error opening " + (dir / "\\x1b]0;title\\x07").string() +
+                std::string(200 - (dir.string().size() + 11), 'x') + "..., try again \n:");
+  EXPECT_EQ(f, nullptr);
 }
 
 TEST(GraphReader, WorkedExampleUnitSquare) {

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -88,6 +89,11 @@ TEST_F(Calls, OnlyTheLibrarysMovingCallsMoveTheCurrentPosition) {
       {"moveto a third time", [] { moveto(7, 8); }, 7, 8},
       {"graphdefaults", [] { graphdefaults(); }, 0, 0},
       {"moverel wraps at 16 bits", [] { moveto(32767, -32768); moverel(1, -1); }, -32768, 32767},
+      // Steps of any int are taken at 16 bits: INT_MIN is 0 there, INT_MAX -1.
+      {"moverel by the int extremes", [] {
+         moveto(-1, 0);
+         moverel(std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+       }, -1, -1},
   };
   for (const Case& c : cases) {
     c.call();

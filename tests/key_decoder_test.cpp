@@ -1,17 +1,21 @@
 // The one decoder of keyboard bytes: escape sequences, DEL, CR and LF, a lone Esc, and
-// sequences cut anywhere between two reads.
+// sequences cut anywhere between two reads; and the reader, idle while a key waits.
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 #include <string>
 #include <vector>
 
 #include "surface/devices/keys.h"
 #include "surface/devices/key_decoder.h"
+#include "surface/devices/key_reader.h"
 
 namespace {
 
 using wirekit::surface::KeyDecoder;
 using wirekit::surface::KeyQueue;
+using wirekit::surface::KeyReader;
 
 std::vector<int> drain(KeyQueue& q) {
   std::vector<int> out;
@@ -123,6 +127,31 @@ TEST(KeyDecoder, AnEndlessSequenceIsDroppedNotHeld) {
   ASSERT_FALSE(codes.empty());
   EXPECT_EQ(codes.back(), 'q');
   for (int c : codes) EXPECT_TRUE(c == '1' || c == ';' || c == '~' || c == 'q') << c;
+}
+
+// Polling without taking keys reads nothing more while a key waits: the queue holds what one
+// read brought, the rest stays in the pipe, and taking the keys lets reading go on.
+TEST(KeyReader, NothingIsReadWhileAKeyWaits) {
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  const std::string typed(8192, 'a');
+  ASSERT_EQ(write(fds[1], typed.data(), typed.size()), static_cast<ssize_t>(typed.size()));
+  KeyReader reader(fds[0]);
+  KeyQueue q;
+  for (int i = 0; i < 100; ++i) reader.read(q, 0);
+  const std::size_t first = drain(q).size();
+  EXPECT_GT(first, 0u);
+  EXPECT_LE(first, 256u) << "read on while keys waited";
+  std::size_t total = first;
+  while (total < typed.size()) {
+    ASSERT_EQ(reader.read(q, 0), KeyReader::Result::read);
+    const std::size_t n = drain(q).size();
+    ASSERT_GT(n, 0u) << "the rest of the input was lost";
+    total += n;
+  }
+  EXPECT_EQ(total, typed.size());
+  close(fds[0]);
+  close(fds[1]);
 }
 
 }  // namespace

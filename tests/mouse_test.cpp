@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <limits>
 #include <set>
 #include <string>
 #include <utility>
@@ -67,6 +68,12 @@ TEST_F(Mouse, ResetStatusAndShowHideCounting) {
   }
   EXPECT_EQ(wirekit::ResetMouse(), 0xFFFF);
   EXPECT_FALSE(mouse_driver().visible());
+  // Hidden past any count a program keeps: the counter stops at the lowest 16-bit value, so
+  // it never runs out of its int, and one show counts from there.
+  for (int i = 0; i < 32768 + 2; ++i) wirekit::hidesite();
+  EXPECT_EQ(mouse_driver().show_counter(), -32768);
+  wirekit::showsite();
+  EXPECT_EQ(mouse_driver().show_counter(), -32767);
 }
 
 TEST_F(Mouse, PositionStaysWithinTheLimits) {
@@ -229,6 +236,9 @@ TEST_F(Mouse, MotionCountersTakeTheWholeMoveInMickeysBeforeTheLimits) {
       {690, 196, -10, 2, 639},     // the cursor stays at the limit
       {-30000, 196, -30690, 0, 0},
       {30000, 196, 60000 - 65536, 0, 639},  // the 16-bit counters wrap
+      // Pointer positions far past any screen: the counters wrap, nothing overflows.
+      {std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), -30000, -394, 0},
+      {std::numeric_limits<int>::max(), std::numeric_limits<int>::min(), -1, 2, 639},
   };
   for (const Step& s : steps) {
     m.pointer_moved(s.x, s.y);

@@ -196,6 +196,20 @@ TEST_F(SessionOnFakes, GlobalLinesNeverDrawOnAnotherSession) {
   for (auto p : session_.screen.pixels()) ASSERT_EQ(p, 0);
 }
 
+// Frames nest, but the count stops at its deepest: past it, one endframe fewer than the
+// beginframes ends them all, and that endframe presents.
+TEST_F(SessionOnFakes, FrameNestingStopsCountingAtItsDeepest) {
+  open(0);
+  for (int i = 0; i < Session::deepest_frame + 2; ++i) session_.begin_frame();
+  session_.screen.line(0, 0, 9, 9);
+  session_.drew(10);
+  const std::size_t before = log_.presents.size();
+  for (int i = 0; i < Session::deepest_frame - 1; ++i) session_.end_frame();
+  EXPECT_EQ(log_.presents.size(), before) << "presented inside a frame";
+  session_.end_frame();
+  EXPECT_EQ(log_.presents.size(), before + 1);
+}
+
 // A fast mouse sends hundreds of motion events a second while the program waits for a key:
 // the cursor is presented with them at most 60 times a second, and it does keep moving.
 TEST_F(SessionOnFakes, PointerMotionWhileWaitingIsPresentedAtTheFrameRate) {

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <random>
 #include <set>
 #include <string>
@@ -113,6 +114,36 @@ TEST(Snapshots, ASecondRunRemovesTheFirstRunsFramesAndNothingElse) {
   for (const auto& name : foreign) EXPECT_EQ(wirekit::test::read_text(dir / name), "keep");
 }
 
+// Two runs on one folder: the second finds it locked, says so in one line and goes on without
+// snapshots, leaving the first run's frames alone; once the first has ended (killed, here) the
+// folder is free again.
+TEST(Snapshots, ASecondRunAtTheSameTimeLeavesTheFolderToTheFirst) {
+  const auto dir = wirekit::test::fresh_dir("shared");
+  const std::map<std::string, std::string> env = {{"WIREKIT_SURFACE", "headless"},
+                                                  {"WIREKIT_SNAPSHOT", dir.string()}};
+  {
+    wirekit::test::Child first(PROBE_PATH, env, "frames");
+    ASSERT_TRUE(wirekit::test::wait_until(30, [&] { return fs::exists(dir / "frame-0002.png"); }));
+    const auto second = wirekit::test::run(PROBE_PATH, env, "x");
+    EXPECT_EQ(second.status, 0) << second.err;
+    EXPECT_EQ(second.err, "wirekit: snapshot folder " + dir.string() +
+                              " is in use by another run; this run takes no snapshots\n");
+    EXPECT_TRUE(fs::exists(dir / "frame-0001.png")) << "the second run removed the first's frames";
+    const auto before = names_in(dir).size();
+    ASSERT_TRUE(wirekit::test::wait_until(30, [&] { return names_in(dir).size() > before + 1; }))
+        << "the first run stopped writing";
+    kill(first.pid(), SIGKILL);
+    first.finish();
+  }
+  const auto third = wirekit::test::run(PROBE_PATH, env, "x");
+  EXPECT_EQ(third.status, 0) << third.err;
+  EXPECT_EQ(third.err, "");
+  // The killed run's lock file was taken over, and removed with the lock.
+  EXPECT_EQ(names_in(dir), std::set<std::string>{"frame-0001.png"});
+  EXPECT_TRUE(wirekit::test::same_image(wirekit::test::load(dir / "frame-0001.png"),
+                                        probe_picture(), "snapshot-after-shared"));
+}
+
 // The probe drops root's rights for these, so that the permissions hold for root too.
 TEST(Snapshots, AFolderThatCannotBeWrittenSaysPermissionDenied) {
   struct Case {
@@ -134,6 +165,29 @@ TEST(Snapshots, AFolderThatCannotBeWrittenSaysPermissionDenied) {
     EXPECT_NE(r.err.find("Permission denied"), std::string::npos) << c.what << ": " << r.err;
     EXPECT_TRUE(names_in(locked).empty() || c.folder[0] != '\0') << c.what;
     fs::permissions(locked, fs::perms::owner_all);
+  }
+}
+
+// A folder name from outside is shown escaped and cut short: it can neither flood standard
+// error nor drive the terminal.
+TEST(Snapshots, FolderNamesInMessagesAreShownSafely) {
+  struct Case {
+    std::string folder;
+    std::string said;  // the whole of standard error
+  };
+  const std::string long_name = "/proc/" + std::string(100000, 'x');
+  const Case cases[] = {
+      {"/proc/wirekit-\x1b]0;title\x07",
+       "wirekit: cannot write snapshot /proc/wirekit-\\x1b]0;title\\x07/frame-0001.png: "
+       "No such file or directory\n"},
+      {long_name, "wirekit: cannot write snapshot " + long_name.substr(0, 200) +
+                      "...: File name too long\n"},
+  };
+  for (const Case& c : cases) {
+    const auto r = wirekit::test::run(
+        PROBE_PATH, {{"WIREKIT_SURFACE", "headless"}, {"WIREKIT_SNAPSHOT", c.folder}}, "x");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, c.said);
   }
 }
 

@@ -8,6 +8,11 @@
 // "site" obeys mouse commands from standard input, "keys" reports the codes of keys.
 // "frame" and "unheld" draw a blue screen and wait for a key before adding a yellow band:
 // "frame" does it all inside beginframe/endframe, "unheld" without them (see below).
+// "end-HOW", after a key, writes "held: HOW" to standard error and ends without closegraph by
+// HOW: abort, segv, fpe (each raised), pipe (a write to a pipe nobody reads), alarm (alarm's
+// signal), _exit, quick_exit, or wait (says "<pidfile>.ready" and waits to be killed).
+#include <signal.h>
+
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -27,6 +32,33 @@
 #include "mouse/m100.h"
 
 namespace {
+
+// The "end-HOW" modes: the program ends with graphics open, the way it is told.
+[[noreturn]] void end_by(const char* how) {
+  getch();
+  std::fprintf(stderr, "held: %s\n", how);
+  if (std::strcmp(how, "abort") == 0) std::abort();
+  if (std::strcmp(how, "segv") == 0) raise(SIGSEGV);
+  if (std::strcmp(how, "fpe") == 0) raise(SIGFPE);
+  if (std::strcmp(how, "pipe") == 0) {
+    int ends[2];
+    if (pipe(ends) == 0) {
+      close(ends[0]);
+      const ssize_t n = write(ends[1], "x", 1);  // SIGPIPE
+      (void)n;
+    }
+  }
+  if (std::strcmp(how, "alarm") == 0) {
+    alarm(1);
+    for (;;) pause();
+  }
+  if (std::strcmp(how, "_exit") == 0) _exit(7);
+  if (std::strcmp(how, "quick_exit") == 0) std::quick_exit(8);
+  if (const char* pidfile = std::getenv("WIREKIT_PROBE_PIDFILE")) {
+    if (std::FILE* f = std::fopen((std::string(pidfile) + ".ready").c_str(), "w")) std::fclose(f);
+  }
+  for (;;) pause();
+}
 
 // Every change of the left button and the cursor, read through functions 3, 5 and 6, until a
 // key comes.
@@ -207,6 +239,7 @@ int main(int argc, char** argv) {
     bar(0, 200, 639, 280);
     if (held) endframe();
   }
+  if (std::strncmp(how, "end-", 4) == 0) end_by(how + 4);
   if (std::strcmp(how, "assert") == 0) {
     getch();
     WIREKIT_CHECK(driver == 0);

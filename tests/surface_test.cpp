@@ -100,11 +100,13 @@ TEST_F(Surface, SnapshotsBeforeEachClearAndAtClose) {
   EXPECT_FALSE(std::filesystem::exists(dir / "frame-0003.png"));
 }
 
-// The names of the files in `dir`.
+// The names of the frames in `dir`.
 std::set<std::string> frames_in(const std::filesystem::path& dir) {
   std::set<std::string> names;
-  for (const auto& e : std::filesystem::directory_iterator(dir))
-    names.insert(e.path().filename().string());
+  for (const auto& e : std::filesystem::directory_iterator(dir)) {
+    const std::string name = e.path().filename().string();
+    if (name.starts_with("frame-")) names.insert(name);
+  }
   return names;
 }
 

@@ -2,15 +2,18 @@
 // terminal's settings given back on every way out.
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "tests/support/run.h"
 
@@ -30,14 +33,23 @@ std::string shell(const std::string& command) {
 // settings before and after are kept in files.
 class TmuxRun {
  public:
-  TmuxRun(const std::string& program, const std::string& env, const std::string& name)
+  // With `settings_when_told`, the settings after the program are taken only once
+  // settings_restored_when_told() asks, rather than the moment it ends.
+  TmuxRun(const std::string& program, const std::string& env, const std::string& name,
+          bool settings_when_told = false)
       : dir_(wirekit::test::fresh_dir("tmux-" + name)),
         socket_("wirekit-" + std::to_string(getpid()) + "-" + name) {
     const std::string d = dir_.string();
+    const std::string after = "stty -g > " + d + "/after.tmp; mv " + d + "/after.tmp " + d + "/after; ";
+    const std::string status = "echo $rc > " + d + "/status.tmp; mv " + d + "/status.tmp " + d +
+                               "/status; ";
     const std::string script = "trap true INT TERM; stty -g > " + d + "/before; env -u DISPLAY "
         "-u WAYLAND_DISPLAY COLORTERM=truecolor WIREKIT_SURFACE=terminal WIREKIT_PROBE_PIDFILE=" + d + "/pid " +
-        env + " " + program + "; rc=$?; stty -g > " + d + "/after; echo $rc > " + d +
-        "/status.tmp; mv " + d + "/status.tmp " + d + "/status; sleep 120";
+        env + " " + program + "; rc=$?; " +
+        (settings_when_told ? status + "for i in $(seq 400); do [ -e " + d + "/go ] && break; "
+                                         "sleep 0.05; done; " + after
+                            : after + status) +
+        "sleep 120";
     std::ofstream(dir_ / "script.sh") << script << "\n";
     shell(tmux() + " new-session -d -x 200 -y 60 'bash " + d + "/script.sh'");
   }
@@ -76,7 +88,20 @@ class TmuxRun {
     const std::string before = wirekit::test::read_text(dir_ / "before");
     return !before.empty() && before == wirekit::test::read_text(dir_ / "after");
   }
+  // The settings taken now, for a run made with `settings_when_told`.
+  bool settings_restored_when_told() const {
+    std::ofstream(dir_ / "go").close();
+    wirekit::test::wait_until(10, [&] { return std::filesystem::exists(dir_ / "after"); });
+    return settings_restored();
+  }
+  // What tmux knows of the pane: whether it shows the alternate screen, and the cursor.
+  std::string pane(const char* format) const {
+    std::string s = shell(tmux() + " display-message -p -t 0 '" + format + "'");
+    while (!s.empty() && s.back() == '\n') s.pop_back();
+    return s;
+  }
   int pid() const { return std::atoi(wirekit::test::read_text(dir_ / "pid").c_str()); }
+  bool ready() const { return std::filesystem::exists(dir_ / "pid.ready"); }
   // Whether the probe has drawn the first half of its frame (modes "frame" and "unheld").
   bool drawn() const { return std::filesystem::exists(dir_ / "pid.drawn"); }
 
@@ -143,6 +168,66 @@ TEST_F(Terminal, AssertionReportStaysVisibleAndSettingsAreRestored) {
   EXPECT_TRUE(run.settings_restored());
   EXPECT_TRUE(run.wait_for({"Assertion failed: driver == 0, file surface_probe.cpp"}, 5))
       << run.capture();
+}
+
+// However the program ends, with graphics open and standard error written while the picture
+// was up, the terminal is given back: the alternate screen left, the cursor shown, the settings
+// as before, and what standard error held written out. Most ways are the program's own doing
+// (its handlers); _exit, SIGKILL and a killed sanitizer run are its guardian's. The runs go
+// side by side, each in its own tmux.
+TEST_F(Terminal, EveryWayOfEndingGivesTheTerminalBackWithWhatStandardErrorHeld) {
+  struct Case {
+    const char* how;     // the probe's end-HOW
+    int kill_with;       // a signal sent from outside once it is ready, or 0
+    int status;          // as the shell reports it
+    int sanitized = -1;  // the status when a sanitizer reports the signal itself
+  };
+  const Case cases[] = {
+      {"return", 0, 0},         {"exit", 0, 0},
+      {"abort", 0, 128 + SIGABRT}, {"segv", 0, 128 + SIGSEGV, 1},
+      {"pipe", 0, 128 + SIGPIPE}, {"alarm", 0, 128 + SIGALRM},
+      {"fpe", 0, 128 + SIGFPE, 1},  {"_exit", 0, 7},
+      {"quick_exit", 0, 8},     {"wait", SIGUSR1, 128 + SIGUSR1},
+      {"wait", SIGKILL, 128 + SIGKILL},
+  };
+  std::vector<std::unique_ptr<TmuxRun>> runs;
+  for (const Case& c : cases) {
+    // "return" and "exit" are the probe's own modes; they write nothing to standard error.
+    const std::string how = c.how;
+    const std::string argument = how == "return" || how == "exit" ? how : "end-" + how;
+    const std::string name = "end-" + how + std::to_string(c.kill_with);
+    runs.push_back(std::make_unique<TmuxRun>(std::string(PROBE_PATH) + " " + argument,
+                                             "WIREKIT_SPEED=fast", name, true));
+  }
+  for (std::size_t i = 0; i < runs.size(); ++i) {
+    ASSERT_TRUE(runs[i]->wait_for({";2;255;255;255m"}, 30)) << cases[i].how << runs[i]->capture();
+    runs[i]->keys("x");
+  }
+  for (std::size_t i = 0; i < runs.size(); ++i) {
+    const Case& c = cases[i];
+    TmuxRun& run = *runs[i];
+    std::string what = c.how;
+    if (c.kill_with != 0) what.append(" by signal ").append(std::to_string(c.kill_with));
+    if (c.kill_with != 0) {
+      ASSERT_TRUE(wirekit::test::wait_until(20, [&] { return run.ready(); })) << what;
+      kill(run.pid(), c.kill_with);
+    }
+    const int status = run.status(20);
+    EXPECT_TRUE(status == c.status || (c.sanitized >= 0 && status == c.sanitized))
+        << what << ": status " << status;
+    // The warning of the bad speed was held from before the picture; the probe's line after.
+    const bool own_line = std::string(c.how) != "return" && std::string(c.how) != "exit";
+    const std::string held = std::string("held: ") + c.how;
+    EXPECT_TRUE(run.wait_for({"wirekit: WIREKIT_SPEED='fast' is not a speed"}, 10))
+        << what << "\n" << run.capture();
+    if (own_line) {
+      EXPECT_TRUE(run.wait_for({held.c_str()}, 10)) << what << "\n" << run.capture();
+    }
+    EXPECT_TRUE(wirekit::test::wait_until(10, [&] { return run.pane("#{alternate_on}") == "0"; }))
+        << what << ": still on the alternate screen";
+    EXPECT_EQ(run.pane("#{cursor_flag}"), "1") << what << ": the cursor is hidden";
+    EXPECT_TRUE(run.settings_restored_when_told()) << what;
+  }
 }
 
 // Lines of the capture that show any colour: the picture's height in cells.

@@ -2,7 +2,6 @@
 // golden picture, and a fill that recurses once per pixel over the whole screen.
 #include <gtest/gtest.h>
 #include <algorithm>
-#include <sys/resource.h>
 
 #include "tests/support/golden.h"
 #include "tests/support/run.h"
@@ -47,19 +46,13 @@ TEST(Tour, GraphicsErrorIsPrintedWithTheLibrarysCode) {
             "headless\nPress any key to halt:");
 }
 
-// The child starts with the usual 8 MB soft stack limit, whatever this process was given.
+// The child runs under the usual 8 MB stack limit, soft and hard, which it cannot raise: its
+// main runs on the deep stack of programs of the era all the same.
 TEST(DeepRecursion, PerPixelRecursiveFillOfTheWholeScreenCompletes) {
-  rlimit saved{};
-  ASSERT_EQ(getrlimit(RLIMIT_STACK, &saved), 0);
-  rlimit usual = saved;
-  usual.rlim_cur = rlim_t{8} << 20;
-  if (saved.rlim_max != RLIM_INFINITY && saved.rlim_max < (rlim_t{512} << 20))
-    GTEST_SKIP() << "the hard stack limit leaves no room to grow";
-  ASSERT_EQ(setrlimit(RLIMIT_STACK, &usual), 0);
   const auto dir = wirekit::test::fresh_dir("deep-fill");
-  const auto r = wirekit::test::run(DEEP_FILL_PATH, {{"WIREKIT_SURFACE", "headless"},
-                                                     {"WIREKIT_SNAPSHOT", dir.string()}});
-  setrlimit(RLIMIT_STACK, &saved);
+  const auto r = wirekit::test::run(
+      "/bin/sh", {{"WIREKIT_SURFACE", "headless"}, {"WIREKIT_SNAPSHOT", dir.string()}}, "",
+      std::vector<std::string>{"-c", "ulimit -s 8192 && exec \"$0\"", DEEP_FILL_PATH});
   ASSERT_EQ(r.status, 0) << r.err;
   auto expected = wirekit::test::blank_screen();
   for (int y = 0; y < 480; ++y)

@@ -2,6 +2,13 @@
 // sample file, the fit at start, and golden snapshots of the cube.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -11,6 +18,7 @@
 #include <numbers>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "surface/devices/keys.h"
@@ -234,6 +242,48 @@ class WkviewErrors : public ::testing::Test {
 const char* const square_graph =
     "0 0 0\n1 0 0\n1 1 0\n0 1 0\n5\n1 0\n2 1\n3 2\n4 3\n1 4\n";
 
+// wkview run with its standard error kept, stopped after `seconds`: the status (-1 when it had
+// to be stopped), what it said, and the most memory it held, in kilobytes.
+struct Measured {
+  int status = -1;
+  std::string err;
+  long max_rss_kb = 0;
+};
+
+Measured measured_run(const std::vector<std::string>& args, double seconds,
+                      const fs::path& err_file) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    setenv("WIREKIT_SURFACE", "headless", 1);
+    unsetenv("WIREKIT_SNAPSHOT");
+    const int err = open(err_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const int null = open("/dev/null", O_RDWR);
+    dup2(null, 0);
+    dup2(null, 1);
+    dup2(err, 2);
+    std::vector<char*> argv{const_cast<char*>(WKVIEW_PATH)};
+    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(WKVIEW_PATH, argv.data());
+    _exit(127);
+  }
+  Measured m;
+  int status = 0;
+  rusage usage{};
+  const bool ended = wirekit::test::wait_until(seconds, [&] {
+    return wait4(pid, &status, WNOHANG, &usage) == pid;
+  }, 20);
+  if (!ended) {
+    kill(pid, SIGKILL);
+    wait4(pid, &status, 0, &usage);
+  } else if (WIFEXITED(status)) {
+    m.status = WEXITSTATUS(status);
+  }
+  m.err = wirekit::test::read_text(err_file);
+  m.max_rss_kb = usage.ru_maxrss;
+  return m;
+}
+
 TEST_F(WkviewErrors, TableOfMessagesAndStatuses) {
   const std::string bad_coord = file("coord.scene", "1\n3\n0 0 0 1\n100 0 abc 1\n50 80 0 1\n200 150\n");
   const std::string square = file("square.graph", square_graph);
@@ -251,6 +301,8 @@ TEST_F(WkviewErrors, TableOfMessagesAndStatuses) {
   const std::string scene_as_graph =
       file("tri.scene", "1\n3\n0 0 0 1\n100 0 0 1\n50 80 0 1\n200 150\n");
   const std::string missing = (dir / "missing.scene").string();
+  const std::string odd_name = (dir / "\x1b]0;title\x07.scene").string();
+  const std::string odd_shown = (dir / "\\x1b]0;title\\x07.scene").string();
   struct Case {
     std::vector<std::string> args;
     int status;
@@ -258,6 +310,7 @@ TEST_F(WkviewErrors, TableOfMessagesAndStatuses) {
   };
   const Case cases[] = {
       {{missing}, 1, "wkview: " + missing + ": cannot be opened: No such file or directory"},
+      {{odd_name}, 1, "wkview: " + odd_shown + ": cannot be opened: No such file or directory"},
       {{dir.string()}, 1, "wkview: " + dir.string() + ": cannot be read: it is a directory"},
       {{bad_coord}, 1, "wkview: " + bad_coord + ":4:7: expected a coordinate (a real number) (found 'abc')"},
       {{short_scene}, 1, "wkview: " + short_scene + ":7:1: expected the number of points of a "
@@ -274,8 +327,8 @@ TEST_F(WkviewErrors, TableOfMessagesAndStatuses) {
       {{"--lenient", negative_points}, 1, "wkview: " + negative_points + ":6:1: the number of "
                                           "points of polygon 2 is negative (found '-3')"},
       {{"--graph", scene_as_graph, "--vertices", "3"}, 1,
-       "wkview: " + scene_as_graph + ":5:1: vertex number outside 1 to 3 (found '50'); the file "
-       "reads as a polygon scene, which is read without --graph"},
+       "wkview: " + scene_as_graph + ":5:1: vertex number outside 1 to 3 (found '50'); a scene "
+       "file is read without --graph"},
       {{nan_scene}, 1, "wkview: " + nan_scene + ": vertex 1 of polygon 1 has a coordinate that "
                        "is not a finite number"},
       {{"--graph", square, "--vertices", "5"}, 1,
@@ -300,6 +353,88 @@ TEST_F(WkviewErrors, TableOfMessagesAndStatuses) {
   }
 }
 
+// Culprits far from where the reader stopped, or far into long tokens, are named all the
+// same: past white space longer than anything kept, inside or just past a long number.
+TEST_F(WkviewErrors, CulpritsFarFromTheReaderAreNamed) {
+  const std::string spaces(100000, ' ');
+  const std::string digits(100000, '1');
+  const std::string zeros(10000, '0');
+  const std::string far_back = file("far-back.graph", "0 0 0\n1 0 0\n2\n1 0\n9" + spaces + "3\n");
+  const std::string long_count = file("long.scene", "1\n" + digits + "\n");
+  const std::string inside = file("inside.scene", zeros + "1.5\n");
+  const std::string late = file("late.scene", spaces + "-3\n");
+  struct Case {
+    std::vector<std::string> args;
+    std::string message;
+  };
+  const Case cases[] = {
+      {{"--graph", far_back, "--vertices", "2"},
+       far_back + ":5:1: vertex number outside 1 to 2 (found '9')"},
+      {{long_count}, long_count + ":2:1: expected the number of points of a polygon (an integer) "
+                     "(found '" + digits.substr(0, 24) + "...') (--lenient goes on past it)"},
+      {{inside}, inside + ":1:10002: expected the number of points of a polygon (an integer) "
+                 "(found '.5') (--lenient goes on past it)"},
+      {{late}, late + ":1:100001: the number of polygons is negative (found '-3')"},
+  };
+  for (const Case& c : cases) {
+    const auto r = wkview_run(c.args);
+    EXPECT_EQ(r.status, 1) << c.message;
+    EXPECT_EQ(r.err, "wkview: " + c.message + "\n");
+  }
+}
+
+// Inputs that the viewer once read again and again, or without end, or opened twice: each is
+// read once, in bounded memory and time, and gives its one message.
+TEST_F(WkviewErrors, HostileInputsAreReadOnceAndBounded) {
+  // A count of polygons, then a megabyte of white space: a problem for each of them.
+  const std::string spaced = file("spaced.scene", "32767" + std::string(1 << 20, ' '));
+  // A sparse gigabyte with its problem at the start.
+  const fs::path sparse = dir / "sparse.scene";
+  std::ofstream(sparse) << "x";
+  fs::resize_file(sparse, 1L << 30);
+  const fs::path fifo = dir / "fifo.graph";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  std::thread writer([&] {  // writes once the viewer opens the FIFO, then closes it
+    int fd = -1;
+    wirekit::test::wait_until(30, [&] {
+      fd = open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+      return fd >= 0;
+    }, 10);
+    if (fd >= 0 && write(fd, "1 2 3\n", 6) == 6) close(fd);
+  });
+  std::string nuls;  // 24 NUL bytes as a message shows them
+  for (int i = 0; i < 24; ++i) nuls += "\\x00";
+  struct Case {
+    std::vector<std::string> args;
+    std::string message;  // the first line of standard error
+  };
+  const Case cases[] = {
+      {{"--graph", "/dev/zero", "--vertices", "1"},
+       "wkview: /dev/zero:1:1: expected a coordinate (a real number) (found '" + nuls + "...')"},
+      {{"--graph", fifo.string(), "--vertices", "1"},
+       "wkview: " + fifo.string() + ":2:1: expected the number of drawing entries (an integer) "
+       "(found the end of the file)"},
+      {{spaced}, "wkview: " + spaced + ":1:1048582: expected the number of points of a polygon "
+                 "(an integer) (found the end of the file) (--lenient goes on past it)"},
+      {{sparse.string()}, "wkview: " + sparse.string() + ":1:1: expected the number of polygons "
+                          "(an integer from 0 to 32767) (found 'x" + nuls.substr(4) +
+                          "...') (--lenient goes on past it)"},
+  };
+  for (const Case& c : cases) {
+    const Measured m = measured_run(c.args, 30, dir / "err");
+    EXPECT_EQ(m.status, 1) << c.message << "\n" << m.err;
+    EXPECT_EQ(m.err.substr(0, m.err.find('\n')), c.message);
+    EXPECT_LT(m.max_rss_kb, 300 * 1024) << c.message;
+  }
+  writer.join();
+  // Under --lenient the first problems are named and the rest counted, in one line.
+  const Measured m = measured_run({"--lenient", spaced}, 30, dir / "err");
+  EXPECT_EQ(m.status, 0) << m.err;
+  EXPECT_EQ(std::count(m.err.begin(), m.err.end(), '\n'), 11) << m.err;
+  EXPECT_NE(m.err.find("wkview: warning: 98291 more problems like these\n"), std::string::npos)
+      << m.err;
+}
+
 // Problems a reader goes on from are warnings under --lenient, and the file is shown.
 TEST_F(WkviewErrors, LenientGoesOnWithWarnings) {
   const std::string offset = file("offset.scene", "1\n3\n0 0 0 1\n1 0 0 1\n0 1 0 1\n2x0 150\n");
@@ -322,6 +457,38 @@ TEST_F(WkviewErrors, ListPrintsTheReadersListing) {
   const auto g = wkview_run({"--list", "--graph", file("sq.graph", square_graph), "--vertices", "4"});
   EXPECT_EQ(g.status, 0) << g.err;
   EXPECT_EQ(g.out, "4 vertices, 4 edges\n");
+}
+
+// Output that cannot be written is an error, for the listing and for the help alike: on a
+// full device (the buffered part too) and with standard output closed.
+TEST_F(WkviewErrors, LostOutputIsAnError) {
+  const std::string tri = file("tri.scene", "1\n3\n0 0 0 1\n100 0 0 1\n50 80 0 1\n200 150\n");
+  struct Case {
+    const char* args;
+    const char* redirect;
+    const char* why;
+  };
+  const Case cases[] = {
+      {"--list", "> /dev/full", "No space left on device"},
+      {"--help", "> /dev/full", "No space left on device"},
+      {"--version", "> /dev/full", "No space left on device"},
+      {"--list", ">&-", "Bad file descriptor"},
+  };
+  for (const Case& c : cases) {
+    const std::string command = "WIREKIT_SURFACE=headless " WKVIEW_PATH " " + std::string(c.args) +
+                                " '" + tri + "' " + c.redirect + " 2> '" + (dir / "err").string() +
+                                "'; echo $?";
+    std::string status;
+    if (FILE* p = popen(command.c_str(), "r")) {
+      char buf[64];
+      while (std::fgets(buf, sizeof buf, p) != nullptr) status += buf;
+      pclose(p);
+    }
+    EXPECT_EQ(status, "1\n") << c.args << " " << c.redirect;
+    EXPECT_EQ(wirekit::test::read_text(dir / "err"),
+              std::string("wkview: cannot write standard output: ") + c.why + "\n")
+        << c.args << " " << c.redirect;
+  }
 }
 
 TEST(WkviewProgram, HelpAndVersion) {

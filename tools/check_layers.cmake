@@ -12,14 +12,17 @@
 #   snapshot/    snapshot/, model/
 #   devices/     devices/, model/
 #   model/       model/ alone; no OS header
-#   startup/     the session's start of the console streams alone (it runs before main)
+#   startup/     the real main of programs of the era and their console streams' start: the
+#                era's header that renames main, and the session's start of the console
+#                streams (they run before main and around it)
 # The geometry library draws through graphics.h alone.
 cmake_minimum_required(VERSION 3.25)
 if(NOT ROOT)
   message(FATAL_ERROR "usage: cmake -DROOT=<source folder> -P check_layers.cmake")
 endif()
 
-set(era_headers graphics.h graphics_errors.h conio.h dos.h alloc.h interrupts.h random.h frame.h)
+set(era_headers graphics.h graphics_errors.h conio.h dos.h alloc.h interrupts.h random.h frame.h
+    era_main.h)
 set(era_paths "")
 foreach(h IN LISTS era_headers)
   list(APPEND era_paths "surface/${h}")
@@ -36,7 +39,7 @@ set(allowed_snapshot surface/snapshot/ surface/model/)
 set(allowed_devices surface/devices/ surface/model/)
 set(allowed_model surface/model/)
 set(allowed_geometry geometry/ surface/graphics.h surface/graphics_errors.h)
-set(allowed_startup surface/session/console_streams.h)
+set(allowed_startup surface/era_main.h surface/session/console_streams.h)
 
 set(failures "")
 

@@ -1,7 +1,9 @@
 // wkview: shows a polygon scene file or a graph data file as a wireframe that the keys turn,
 // zoom, move, clip and project. Every frame is drawn whole before it is shown.
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <span>
 #include <string>
@@ -20,6 +22,16 @@
 namespace {
 
 using namespace wkview;
+
+// Standard output flushed and closed, and any write to it that failed, as the end of a run
+// that printed: output lost on a full disk or a closed descriptor is an error, not a success.
+int output_written(int status) {
+  const bool failed = std::ferror(stdout) != 0;
+  if (std::fflush(stdout) == 0 && std::fclose(stdout) == 0 && !failed) return status;
+  std::fprintf(stderr, "wkview: cannot write standard output: %s\n",
+               failed && errno == 0 ? "write error" : std::strerror(errno));
+  return 1;
+}
 
 int usage_error(const std::string& error) {
   std::fprintf(stderr, "wkview: %s\n%s", error.c_str(), usage_text());
@@ -115,8 +127,8 @@ void run(Renderer& renderer, const Subject& subject) {
 int main(int argc, char** argv) {
   const Parsed parsed = parse_arguments(std::span<const char* const>(argv + 1, argv + argc));
   switch (parsed.command) {
-    case Command::help: std::fputs(usage_text(), stdout); return 0;
-    case Command::version: std::printf("wkview %s\n", WKVIEW_VERSION); return 0;
+    case Command::help: std::fputs(usage_text(), stdout); return output_written(0);
+    case Command::version: std::printf("wkview %s\n", WKVIEW_VERSION); return output_written(0);
     case Command::usage_error: return usage_error(parsed.error);
     case Command::view: break;
   }
@@ -126,9 +138,9 @@ int main(int argc, char** argv) {
   if (options.list) print_listing(loaded, options);
   if (!loaded.model) {
     std::fprintf(stderr, "wkview: %s\n", loaded.error.c_str());
-    return 1;
+    return options.list ? output_written(1) : 1;
   }
-  if (options.list) return 0;
+  if (options.list) return output_written(0);
   int driver = DETECT, mode = 0;
   initgraph(&driver, &mode, "");
   if (const int code = graphresult(); code != grOk) {

@@ -2,7 +2,8 @@
 // (node web/serve.mjs FOLDER [PORT]) and started and stopped by the browser tests themselves.
 import { createServer } from "node:http";
 import { createServer as createSocketServer } from "node:net";
-import { readFile } from "node:fs/promises";
+import { realpathSync } from "node:fs";
+import { readFile, realpath } from "node:fs/promises";
 import { extname, join, normalize, resolve, sep } from "node:path";
 import { pathToFileURL } from "node:url";
 
@@ -15,9 +16,27 @@ const types = {
   ".png": "image/png",
 };
 
+// Whether `file` is `root` or lies below it.
+function inside(root, file) {
+  return file === root || file.startsWith(root + sep);
+}
+
+// The real path of `path` (no symbolic link left in it), or the path itself when it names
+// nothing.
+function real(path) {
+  try {
+    return realpathSync(path);
+  } catch {
+    return path;
+  }
+}
+
 // Serves `folder` on a port (0: any free one); resolves to { server, url } once listening.
+// Paths are checked twice: as written, and once every symbolic link in them is resolved, so
+// that a link in the folder to a file or folder outside it serves nothing.
 export function serve(folder, port = 0) {
   const root = resolve(folder);
+  const realRoot = real(root);
   const server = createServer(async (request, response) => {
     let path;
     try {
@@ -28,12 +47,23 @@ export function serve(folder, port = 0) {
       return;
     }
     const file = normalize(join(root, path.endsWith("/") ? path + "index.html" : path));
-    if (file !== root && !file.startsWith(root + sep)) {
+    if (!inside(root, file)) {
+      response.writeHead(403).end();
+      return;
+    }
+    let target;
+    try {
+      target = await realpath(file);
+    } catch {
+      response.writeHead(404, { "Content-Type": "text/plain" }).end("not found\n");
+      return;
+    }
+    if (!inside(realRoot, target)) {
       response.writeHead(403).end();
       return;
     }
     try {
-      const body = await readFile(file);
+      const body = await readFile(target);
       response.writeHead(200, {
         "Content-Type": types[extname(file)] ?? "application/octet-stream",
         "Cache-Control": "no-store",

@@ -19,6 +19,18 @@
     note.hidden = false;
   }
 
+  // A name from the address in a note: control characters as \xNN, cut after 40 characters,
+  // as the programs' own messages show outside input.
+  function shown(text) {
+    const chars = Array.from(text);
+    const kept = chars.slice(0, 40).map((c) => {
+      const code = c.codePointAt(0);
+      return code < 0x20 || (code >= 0x7f && code < 0xa0) || c === "\\"
+        ? `\\x${code.toString(16).padStart(2, "0")}` : c;
+    });
+    return kept.join("") + (chars.length > 40 ? "..." : "");
+  }
+
   // Restarts the page with `changes` to its query ({ file: "cube.scene", upload: null }),
   // keeping the settings.
   function restart(changes) {
@@ -81,7 +93,7 @@
     const wanted = query.get("file");
     let option = sample(wanted ?? samples.dataset.default);
     if (option === null) {
-      say(`There is no sample named '${wanted}': showing ${samples.dataset.default}.`);
+      say(`There is no sample named '${shown(wanted)}': showing ${samples.dataset.default}.`);
       option = sample(samples.dataset.default);
     }
     option.selected = true;

@@ -39,6 +39,13 @@ using Clock = std::chrono::steady_clock;
 }  // namespace
 
 KeyReader::Result KeyReader::read(KeyQueue& keys, int timeout_ms) {
+  // While a key waits, input stays where it is, so that a program that polls kbhit without
+  // taking keys never makes the queue grow; only the wait is kept (never without a limit).
+  if (keys.waiting()) {
+    if (timeout_ms > 0 && poll(nullptr, 0, timeout_ms) < 0 && errno == EINTR)
+      return Result::interrupted;
+    return Result::read;
+  }
   int wait = timeout_ms;
   if (decoder_.pending()) {
     // The rest of a sequence gets its time, whatever the caller's timeout.

@@ -16,7 +16,8 @@ class KeyReader {
   explicit KeyReader(int fd) : fd_(fd) {}
   // Reads what `fd` holds into `keys`, waiting up to timeout_ms (-1: no limit) when nothing is
   // there. A lone Esc counts once the rest of a sequence has had time to come. At the end of
-  // input (or with nothing to read from) the queue is ended.
+  // input (or with nothing to read from) the queue is ended. While a key waits in `keys`
+  // nothing is read: the call only waits up to timeout_ms.
   Result read(KeyQueue& keys, int timeout_ms);
 
  private:

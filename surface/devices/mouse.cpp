@@ -132,9 +132,11 @@ void MouseDriver::clamp_position() {
 // follows within the limits.
 void MouseDriver::move_to(int x, int y) {
   if (pointer_) {
-    const int dx = x - (*pointer_)[0], dy = y - (*pointer_)[1];
-    mickeys_x_ = static_cast<std::uint16_t>(mickeys_x_ + static_cast<unsigned>(dx));
-    mickeys_y_ = static_cast<std::uint16_t>(mickeys_y_ + static_cast<unsigned>(2 * dy));
+    // In unsigned arithmetic, which wraps as the 16-bit counters do, whatever the distance.
+    const unsigned dx = static_cast<unsigned>(x) - static_cast<unsigned>((*pointer_)[0]);
+    const unsigned dy = static_cast<unsigned>(y) - static_cast<unsigned>((*pointer_)[1]);
+    mickeys_x_ = static_cast<std::uint16_t>(mickeys_x_ + dx);
+    mickeys_y_ = static_cast<std::uint16_t>(mickeys_y_ + 2u * dy);
   }
   pointer_ = {x, y};
   x_ = x;
@@ -220,8 +222,9 @@ void MouseDriver::show(MouseRegisters&) {
   ++generation_;
 }
 
+// The counter stops at the lowest 16-bit value rather than run out of int.
 void MouseDriver::hide(MouseRegisters&) {
-  --counter_;
+  if (counter_ > lowest_counter) --counter_;
   ++generation_;
 }
 

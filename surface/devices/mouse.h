@@ -110,8 +110,9 @@ class MouseDriver {
   void motion(MouseRegisters& r);
   void button_data(MouseRegisters& r, std::array<ButtonLog, buttons>& logs);
 
+  static constexpr int lowest_counter = -32768;
   bool present_ = false;
-  int counter_ = -1;  // the cursor shows while it is 0
+  int counter_ = -1;  // the cursor shows while it is 0; never below lowest_counter
   int screen_w_ = 640, screen_h_ = 480;
   int x_ = 320, y_ = 240;
   int min_x_ = 0, max_x_ = 639, min_y_ = 0, max_y_ = 479;

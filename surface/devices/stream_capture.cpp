@@ -8,6 +8,7 @@
 #define WIREKIT_STREAM_CAPTURE 1
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -266,6 +267,16 @@ bool redirect(int stream) {
   return true;
 }
 
+// The reader thread takes no signal: those sent to the process reach the program's own
+// threads, as if the reader were not there (a program waiting in sigsuspend is woken).
+void start_reader() {
+  sigset_t all, before;
+  sigfillset(&all);
+  pthread_sigmask(SIG_SETMASK, &all, &before);
+  std::thread(reader).detach();
+  pthread_sigmask(SIG_SETMASK, &before, nullptr);
+}
+
 }  // namespace
 
 bool start_stream_capture(StreamConsole* target, CaptureOptions options) {
@@ -297,7 +308,7 @@ bool start_stream_capture(StreamConsole* target, CaptureOptions options) {
   active = 1;
   install_signal_handlers();
   std::atexit(at_exit);
-  std::thread(reader).detach();
+  start_reader();
   return true;
 }
 

@@ -122,7 +122,10 @@ class Screen {
   int x() const { return cp_x_; }
   int y() const { return cp_y_; }
   void set_position(int x, int y);
-  void move_by(int dx, int dy) { set_position(cp_x_ + dx, cp_y_ + dy); }
+  // The step is taken at 16 bits first, so the sum never leaves int and wraps as the position.
+  void move_by(int dx, int dy) {
+    set_position(cp_x_ + static_cast<std::int16_t>(dx), cp_y_ + static_cast<std::int16_t>(dy));
+  }
 
   // ---- pixels (screen.cpp)
   // A plain store, whatever the write mode; clipped to the viewport when clipping is on.

@@ -99,8 +99,11 @@ class Session {
   void tone(unsigned hz);
 
   // Frames held whole (surface/frame.h): while one is open, nothing presents and nothing paces.
+  // Nesting stops counting at deepest_frame, so that a program that never ends its frames
+  // cannot run the count out of its int.
+  static constexpr int deepest_frame = 65535;
   void begin_frame() {
-    ++frame_depth_;
+    if (frame_depth_ < deepest_frame) ++frame_depth_;
     refresh_unpaced();
   }
   void end_frame();

@@ -1,13 +1,18 @@
 // PNG reading and writing through libpng's simplified API, and the numbered frame writer.
 #include "surface/snapshot/snapshot.h"
 
+#include <fcntl.h>
 #include <png.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <system_error>
+
+#include "runtime/shown.h"
 
 namespace wirekit::surface {
 
@@ -118,7 +123,54 @@ bool is_partial_frame_name(std::string_view name) {
   return png != std::string_view::npos && is_frame_name(name.substr(0, png + 4));
 }
 
-// The folder made, and the frames of an earlier run removed.
+// The lock file goes with the lock: removed while still held, so that no other run can
+// have opened it in between and then locked a file that is no longer the folder's.
+SnapshotWriter::~SnapshotWriter() {
+  if (lock_fd_ < 0) return;
+  ::unlink((folder_ / lock_name).c_str());
+  ::close(lock_fd_);
+}
+
+namespace {
+
+bool same_file(int fd, const std::filesystem::path& path) {
+  struct stat a {}, b {};
+  return fstat(fd, &a) == 0 && ::stat(path.c_str(), &b) == 0 && a.st_dev == b.st_dev &&
+         a.st_ino == b.st_ino;
+}
+
+}  // namespace
+
+// The folder's lock, taken without waiting; false with in_use_ set when another run has it.
+// A lock file removed by the run that held it, between its open here and the lock, is opened
+// afresh. The descriptor is not passed on to programs the run starts, which would keep it.
+bool SnapshotWriter::lock(std::string* error) {
+  const std::filesystem::path path = folder_ / lock_name;
+  for (int attempt = 0; attempt < 16; ++attempt) {
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) {
+      *error = std::strerror(errno);
+      return false;
+    }
+    int r;
+    do r = flock(fd, LOCK_EX | LOCK_NB); while (r != 0 && errno == EINTR);
+    const int why = errno;
+    if (r == 0 && same_file(fd, path)) {
+      lock_fd_ = fd;
+      return true;
+    }
+    ::close(fd);
+    if (r != 0) {
+      if (why == EWOULDBLOCK) in_use_ = true;
+      else *error = std::strerror(why);
+      return false;
+    }
+  }
+  in_use_ = true;  // always removed under us: another run is busy with the folder
+  return false;
+}
+
+// The folder made and locked, and the frames of an earlier run removed.
 bool SnapshotWriter::prepare(std::string* error) {
   std::error_code ec;
   std::filesystem::create_directories(folder_, ec);
@@ -126,6 +178,7 @@ bool SnapshotWriter::prepare(std::string* error) {
     *error = ec.message();
     return false;
   }
+  if (!lock(error)) return false;
   for (const auto& entry : std::filesystem::directory_iterator(folder_, ec)) {
     const std::string name = entry.path().filename().string();
     if (!is_frame_name(name) && !is_partial_frame_name(name)) continue;
@@ -139,16 +192,26 @@ bool SnapshotWriter::prepare(std::string* error) {
 void SnapshotWriter::warn(const std::filesystem::path& path, const std::string& error) {
   if (warned_) return;
   warned_ = true;
-  std::fprintf(stderr, "wirekit: cannot write snapshot %s: %s\n", path.c_str(), error.c_str());
+  if (in_use_) {
+    std::fprintf(stderr, "wirekit: snapshot folder %s is in use by another run; this run takes "
+                 "no snapshots\n", shown_path(folder_.string()).c_str());
+    return;
+  }
+  std::fprintf(stderr, "wirekit: cannot write snapshot %s: %s\n",
+               shown_path(path.string()).c_str(), error.c_str());
 }
 
 void SnapshotWriter::take(const Image& frame) {
+  if (in_use_) return;
   ++count_;
   char name[32];
   std::snprintf(name, sizeof name, "frame-%04d.png", count_);
   const std::filesystem::path path = folder_ / name;
   std::string error;
-  if (!prepared_ && !prepare(&error)) return warn(path, error);
+  if (!prepared_ && !prepare(&error)) {
+    if (in_use_) count_ = 0;
+    return warn(path, error);
+  }
   char partial[64];
   std::snprintf(partial, sizeof partial, ".%s.%ld.tmp", name, static_cast<long>(getpid()));
   const std::filesystem::path temporary = folder_ / partial;

@@ -29,24 +29,36 @@ bool read_png(const std::filesystem::path& path, Image* image, std::string* erro
 Image capture(const Screen& screen);
 
 // Numbered frames frame-0001.png, frame-0002.png, ... in one folder. Before the first frame
-// the folder is made if missing and the frames an earlier run left there are removed (files
-// named frame-, four or more digits, .png, and the hidden partial files of a run that was
-// killed), so that the folder holds one run. Each frame is written under a hidden temporary
-// name and renamed into place: a frame is either whole or absent, however the run ends.
+// the folder is made if missing, the writer takes the folder's lock (an flock on the hidden
+// file `lock_name` in it, held while the writer lives and then removed), and the frames an
+// earlier run left
+// there are removed (files named frame-, four or more digits, .png, and the hidden partial
+// files of a run that was killed), so that the folder holds one run. A folder locked by
+// another run is left alone: one line says so and this writer takes no frames. Each frame is
+// written under a hidden temporary name and renamed into place: a frame is either whole or
+// absent, however the run ends.
 class SnapshotWriter {
  public:
+  static constexpr const char* lock_name = ".wirekit-snapshot.lock";
+
   explicit SnapshotWriter(std::filesystem::path folder) : folder_(std::move(folder)) {}
+  ~SnapshotWriter();
+  SnapshotWriter(const SnapshotWriter&) = delete;
+  SnapshotWriter& operator=(const SnapshotWriter&) = delete;
   // Writes the next frame; a failure is reported once on standard error and drawing goes on.
   void take(const Image& frame);
 
  private:
   bool prepare(std::string* error);
+  bool lock(std::string* error);
   void warn(const std::filesystem::path& path, const std::string& error);
 
   std::filesystem::path folder_;
   int count_ = 0;
+  int lock_fd_ = -1;
   bool prepared_ = false;
   bool warned_ = false;
+  bool in_use_ = false;  // another run holds the folder
 };
 
 // Whether `name` is one of the writer's frames (frame-NNNN.png, four or more digits) or a

@@ -1,8 +1,9 @@
 // The static server of `./wk web`: it serves the folder with the types browsers need, refuses
-// what lies outside it or names no path, and keeps serving after a bad request.
+// what lies outside it or names no path (by a symbolic link too), and keeps serving after a bad
+// request.
 import { test } from "node:test";
 import assert from "node:assert/strict";
-import { mkdtempSync, writeFileSync, mkdirSync } from "node:fs";
+import { mkdtempSync, writeFileSync, mkdirSync, symlinkSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { request } from "node:http";
@@ -57,6 +58,40 @@ test("the server answers each request by its path and survives bad ones", async 
     }
   } finally {
     server.close();
+  }
+});
+
+// Symbolic links are followed only as far as the folder: a link to a file or folder outside
+// is refused, one to a file inside is served, and so is the folder reached through a link.
+test("the server keeps to its folder through symbolic links", async () => {
+  const root = mkdtempSync(join(tmpdir(), "wirekit-serve-links-"));
+  mkdirSync(join(root, "site"));
+  mkdirSync(join(root, "private"));
+  writeFileSync(join(root, "site", "page.html"), "<p>page</p>");
+  writeFileSync(join(root, "secret.txt"), "outside");
+  writeFileSync(join(root, "private", "key.txt"), "outside");
+  symlinkSync(join(root, "secret.txt"), join(root, "site", "file-link.txt"));
+  symlinkSync(join(root, "private"), join(root, "site", "folder-link"));
+  symlinkSync("page.html", join(root, "site", "inner-link.html"));
+  symlinkSync(join(root, "site"), join(root, "site-link"));
+  for (const folder of ["site", "site-link"]) {
+    const { server, url } = await serve(join(root, folder));
+    try {
+      const cases = [
+        { path: "/file-link.txt", status: 403 },
+        { path: "/folder-link/key.txt", status: 403 },
+        { path: "/inner-link.html", status: 200, body: "<p>page</p>" },
+        { path: "/page.html", status: 200, body: "<p>page</p>" },
+      ];
+      for (const c of cases) {
+        const r = await get(url, c.path);
+        assert.equal(r.status, c.status, `${folder} ${c.path}`);
+        if (c.body) assert.equal(r.body, c.body, `${folder} ${c.path}`);
+        assert.ok(!r.body.includes("outside"), `${folder} ${c.path}`);
+      }
+    } finally {
+      server.close();
+    }
   }
 });
 

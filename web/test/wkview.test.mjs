@@ -118,13 +118,17 @@ describe("wkview's samples", () => {
 
   test("the query names a sample or nothing: never a path, an option or more arguments", async () => {
     const queries = ["file=--help", "file=../../etc/passwd", "file=cube.scene%20--list",
-                     "file=/data/cube.scene", "file=", "upload=cube.scene"];
+                     "file=/data/cube.scene", "file=", "upload=cube.scene",
+                     `file=%1b]0;title%07${"x".repeat(5000)}`];
     for (const query of queries) {
       const { page } = await openProgram(session, "wkview", query);
       await pictureShown(page);
       const shown = await pageText(page);
       assert.equal(shown.command, "wkview /data/house.scene", query);
       assert.notEqual(shown.note, "", query);
+      // A name from the address is shown escaped and cut short.
+      assert.ok(shown.note.length < 200, `${query}: ${shown.note.length}`);
+      assert.doesNotMatch(shown.note, /[\x00-\x1f\x7f]/, query);
       await pressThenQuit(page, []);
       await page.close();
     }

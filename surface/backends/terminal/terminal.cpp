@@ -1,15 +1,16 @@
 // The terminal backend: the graphics screen drawn with half blocks in the colours the terminal
 // shows, text mode as the terminal's own text, keys read raw without echo, and the terminal
-// restored on every way out (normal end, exit, Ctrl-C, SIGTERM); the text screen's last lines
-// stay in the shell after a normal end. What is written to standard error meanwhile is held
-// and shown after.
+// restored on every way out: by the program itself at a normal end, an exit, a quick_exit, a
+// failed assertion and any signal whose default would end it (then ending as that signal
+// does), and by its guardian where the program cannot (_exit, SIGKILL, a signal that finds no
+// handler). The text screen's last lines stay in the shell after a normal end. What is written
+// to standard error meanwhile is held and shown after.
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -18,9 +19,15 @@
 #include "runtime/check.h"
 #include "surface/session/backend.h"
 #include "surface/devices/key_reader.h"
+#include "surface/devices/mouse.h"
 #include "surface/devices/stream_capture.h"
+#include "surface/backends/terminal/guardian.h"
+#include "surface/backends/terminal/held_stderr.h"
 #include "surface/backends/terminal/terminal_frame.h"
+#include "surface/backends/terminal/terminal_pictures.h"
+#include "surface/snapshot/snapshot.h"
 #include "surface/backends/terminal/terminal_text.h"
+#include "surface/backends/terminal/write_all.h"
 
 namespace wirekit::surface {
 namespace {
@@ -32,73 +39,30 @@ volatile sig_atomic_t termios_saved = 0;
 volatile sig_atomic_t screen_taken = 0;
 volatile sig_atomic_t resized = 0;      // the picture must be sent again, whole
 volatile sig_atomic_t have_raw = 0;     // raw_termios holds the program's settings
-// Standard error on a terminal goes to a hidden file while the picture is up, or it would be
-// lost with the alternate screen; the restore shows it in the shell.
-int held_stderr = -1;                    // the hidden file
-int real_stderr = -1;                    // the terminal, duplicated
-volatile sig_atomic_t stderr_held = 0;
 constexpr char enter_sequence[] = "\x1b[?1049h\x1b[?25l\x1b[2J";
 constexpr char leave_sequence[] = "\x1b[0m\x1b[0 q\x1b[?25h\x1b[?1049l";
+// What removes the kitty pictures placed, written before leaving (set once they are used).
+char pictures_leave[64];
+volatile sig_atomic_t pictures_leave_size = 0;
 
 // The terminal itself: while the console catches the program's streams, descriptors 1 and 2
 // are its pipes and the terminal is where the copies kept are.
 int out_fd() { return real_descriptor(STDOUT_FILENO); }
-int err_fd() { return real_descriptor(STDERR_FILENO); }
 
-void write_all(int fd, const char* data, std::size_t size) {
-  while (size > 0) {
-    const ssize_t n = write(fd, data, size);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;
-    data += n;
-    size -= static_cast<std::size_t>(n);
-  }
-}
-
-// Async-signal-safe: standard error back to the terminal, and what was held written to it.
-void release_stderr() {
-  if (!stderr_held) return;
-  stderr_held = 0;
-  dup2(real_stderr, err_fd());
-  if (lseek(held_stderr, 0, SEEK_SET) != 0) return;
-  char buf[1024];
-  for (ssize_t n; (n = read(held_stderr, buf, sizeof buf)) > 0;)
-    write_all(err_fd(), buf, static_cast<std::size_t>(n));
-  if (ftruncate(held_stderr, 0) != 0) return;
-  lseek(held_stderr, 0, SEEK_SET);
-}
-
-void hold_stderr() {
-  if (held_stderr < 0 || stderr_held) return;
-  if (dup2(held_stderr, err_fd()) >= 0) stderr_held = 1;
-}
-
-// Made once, while standard error is still the terminal; the file has no name and lasts as
-// long as the process. What was written before stays on the shell's screen, which the
-// alternate screen leaves as it was, so only what comes while the picture is up is held.
-void prepare_stderr_hold() {
-  if (held_stderr >= 0 || !isatty(err_fd())) return;
-  std::FILE* file = std::tmpfile();
-  if (file == nullptr) return;
-  real_stderr = dup(err_fd());
-  if (real_stderr < 0) {
-    std::fclose(file);
-    return;
-  }
-  held_stderr = fileno(file);
-}
-
-// Async-signal-safe: only write(2), dup2(2), lseek(2), read(2), ftruncate(2), tcsetattr(3).
+// Async-signal-safe: only write(2), dup2(2), lseek(2), read(2), ftruncate(2), tcsetattr(3),
+// send(2). The guardian hears of it once all is given back.
 void restore_terminal() {
   if (screen_taken) {
+    write_all(out_fd(), pictures_leave, static_cast<std::size_t>(pictures_leave_size));
     write_all(out_fd(), leave_sequence, sizeof leave_sequence - 1);
     screen_taken = 0;
   }
-  release_stderr();
+  held_stderr::release();
   if (termios_saved) {
     tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved_termios);
     termios_saved = 0;
   }
+  guardian::released();
 }
 
 void on_fatal_signal(int sig) {
@@ -109,11 +73,13 @@ void on_fatal_signal(int sig) {
 
 void on_resize(int) { resized = 1; }
 
-// Async-signal-safe: takes the screen and raw mode again, as after open.
+// Async-signal-safe: takes the screen and raw mode again, as after open. The guardian hears of
+// it first, so that there is no moment when the terminal is taken and it does not know.
 void take_terminal() {
+  guardian::taken();
   if (have_raw && tcsetattr(STDIN_FILENO, TCSAFLUSH, &raw_termios) == 0) termios_saved = 1;
   write_all(out_fd(), enter_sequence, sizeof enter_sequence - 1);
-  hold_stderr();
+  held_stderr::hold();
   screen_taken = 1;
   resized = 1;
 }
@@ -137,21 +103,51 @@ void on_suspend(int) {
   if (had_screen) take_terminal();
 }
 
+// Signals whose default ends the program, caught only where nothing else has been set for
+// them (a program's own handler, an ignored SIGPIPE and a sanitizer's report stay as they
+// are): the terminal is given back before the program ends as the signal would end it.
+constexpr int ending_signals[] = {SIGABRT, SIGSEGV, SIGBUS,  SIGFPE,    SIGILL,  SIGTRAP,
+                                  SIGSYS,  SIGPIPE, SIGALRM, SIGUSR1,   SIGUSR2, SIGVTALRM,
+                                  SIGPROF, SIGXCPU, SIGXFSZ, SIGSTKFLT, SIGPWR,  SIGIO};
+
 void install_handlers() {
   static bool installed = false;
   if (installed) return;
   installed = true;
   std::atexit(restore_terminal);
+  std::at_quick_exit(restore_terminal);
   wirekit::runtime::failure_hook() = restore_terminal;
   struct sigaction sa;
   std::memset(&sa, 0, sizeof sa);
   sa.sa_handler = on_fatal_signal;
   sigemptyset(&sa.sa_mask);
   for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaction(sig, &sa, nullptr);
+  for (int sig : ending_signals) {
+    struct sigaction now;
+    if (sigaction(sig, nullptr, &now) == 0 && now.sa_handler == SIG_DFL &&
+        (now.sa_flags & SA_SIGINFO) == 0)
+      sigaction(sig, &sa, nullptr);
+  }
   sa.sa_handler = on_resize;
   sigaction(SIGWINCH, &sa, nullptr);
   sa.sa_handler = on_suspend;
   sigaction(SIGTSTP, &sa, nullptr);
+}
+
+// The guardian of this opening of the terminal, told the state of the terminal from now on.
+void start_guardian() {
+  guardian::Watch w;
+  w.screen = out_fd();
+  w.leave = leave_sequence;
+  w.leave_size = sizeof leave_sequence - 1;
+  if (have_raw) {
+    w.settings = STDIN_FILENO;
+    w.saved = saved_termios;
+    w.raw = raw_termios;
+  }
+  w.held = held_stderr::file();
+  w.terminal_stderr = held_stderr::terminal();
+  guardian::start(w);
 }
 
 TerminalFrame::Size terminal_size() {
@@ -161,13 +157,35 @@ TerminalFrame::Size terminal_size() {
   return {ws.ws_col, ws.ws_row};
 }
 
+// The terminal's size in pixels, 0 x 0 when it does not say.
+std::pair<int, int> terminal_pixels() {
+  winsize ws{};
+  if (ioctl(out_fd(), TIOCGWINSZ, &ws) != 0) return {0, 0};
+  return {ws.ws_xpixel, ws.ws_ypixel};
+}
+
+// The protocol for pictures: the one the setting forces, none when it refuses them, else the
+// one the terminal answers to (asked only when its answers can be read).
+TerminalPictures choose_pictures(const Settings& settings) {
+  const bool tmux = !settings.tmux.empty();
+  switch (settings.terminal_graphics) {
+    case TerminalGraphics::off: return {ImageProtocol::none, tmux, 0, 0};
+    case TerminalGraphics::kitty: return {ImageProtocol::kitty, tmux, 0, 0};
+    case TerminalGraphics::sixel: return {ImageProtocol::sixel, tmux, 0, 0};
+    case TerminalGraphics::ask: break;
+  }
+  if (!have_raw || !isatty(STDIN_FILENO)) return {ImageProtocol::none, tmux, 0, 0};
+  const TerminalAnswers a = ask_terminal(STDIN_FILENO, out_fd(), tmux, 250);
+  return {choose_protocol(a), tmux, a.cell_width, a.cell_height};
+}
+
 class Terminal final : public Backend {
  public:
   explicit Terminal(ColourDepth depth) : depth_(depth), frame_(depth), text_(depth) {}
 
-  void open() {
+  void open(const Settings& settings) {
     install_handlers();
-    prepare_stderr_hold();
+    held_stderr::prepare();
     if (isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &saved_termios) == 0) {
       termios raw = saved_termios;
       raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | IEXTEN);  // ISIG stays: Ctrl-C
@@ -177,25 +195,41 @@ class Terminal final : public Backend {
       raw_termios = raw;
       have_raw = 1;
     }
+    start_guardian();
     take_terminal();
+    pictures_ = choose_pictures(settings);
+    const std::string leave = pictures_.clear();
+    if (leave.size() < sizeof pictures_leave) {
+      leave.copy(pictures_leave, leave.size());
+      pictures_leave_size = static_cast<sig_atomic_t>(leave.size());
+      guardian::leave_also(pictures_leave, leave.size());
+    }
   }
 
   ~Terminal() override { close(); }
 
-  // The terminal draws no mouse cursor.
-  void present(const Screen& screen, const MouseDriver&) override {
+  // Half blocks draw no mouse cursor; a picture shows it as the window does.
+  void present(const Screen& screen, const MouseDriver& mouse) override {
     last_ = &screen;
     out_.clear();
     // Resized, the terminal away, or text and graphics changing places: send it all.
     if (resized || screen.shows_text() != showing_text_) {
       frame_.invalidate();
       text_.invalidate();
+      pictures_.invalidate();
+      if (pictures_.protocol() != ImageProtocol::none) out_ += pictures_.clear() + "\x1b[2J";
       if (!screen.shows_text()) out_ += "\x1b[?25l";
     }
     resized = 0;
     showing_text_ = screen.shows_text();
     if (showing_text_) {
       text_.encode(screen.text(), terminal_size(), out_);
+    } else if (pictures_.protocol() != ImageProtocol::none) {
+      Image picture = capture(screen);
+      mouse.draw_cursor(screen, picture.rgb);
+      const auto size = terminal_size();
+      const auto [xpixels, ypixels] = terminal_pixels();
+      out_ += pictures_.show(picture, size.cols, size.rows, xpixels, ypixels);
     } else {
       frame_.encode(screen, terminal_size(), out_);
     }
@@ -228,6 +262,7 @@ class Terminal final : public Backend {
     restore_terminal();
     write_all(out_fd(), lines.data(), lines.size());
     showing_text_ = false;
+    guardian::stop();
   }
   bool shows_drawing() const override { return true; }
 
@@ -235,6 +270,7 @@ class Terminal final : public Backend {
   ColourDepth depth_;
   TerminalFrame frame_;
   TerminalText text_;
+  TerminalPictures pictures_{ImageProtocol::none, false, 0, 0};
   bool showing_text_ = false;
   KeyReader input_{STDIN_FILENO};
   std::string out_;
@@ -274,7 +310,7 @@ std::unique_ptr<Backend> open_terminal(const char*, const Settings& settings, st
   const auto guessed = guess_colour_depth(settings.term, settings.colorterm);
   auto t = std::make_unique<Terminal>(
       settings.colours.value_or(guessed.value_or(ColourDepth::ansi_16)));
-  t->open();
+  t->open(settings);
   return t;
 }
 

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 
+#include "runtime/shown.h"
 #include "surface/snapshot/snapshot.h"
 
 EM_JS(void, wk_snapshot, (int number, const std::uint8_t* rgb, int width, int height), {
@@ -23,12 +24,14 @@ bool read_png(const std::filesystem::path&, Image*, std::string* error) {
   return false;
 }
 
+SnapshotWriter::~SnapshotWriter() = default;
+
 void SnapshotWriter::take(const Image& frame) {
   ++count_;
   if (!warned_) {
     warned_ = true;
     std::fprintf(stderr, "wirekit: snapshots are kept on the page, not in the folder %s\n",
-                 folder_.c_str());
+                 shown_path(folder_.string()).c_str());
   }
   wk_snapshot(count_, frame.rgb.data(), frame.width, frame.height);
 }
