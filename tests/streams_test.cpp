@@ -61,11 +61,17 @@ TEST(ConsoleStreams, TheEgaModeWritesIn8x14AndScrollsAtItsTwentyFifthRow) {
 }
 
 TEST(ConsoleStreams, APromptWithoutANewlineShowsBeforeTheAnswerIsReadAndEchoed) {
-  const Headless h = run_headless("prompt", "Ada\n36\n");
-  EXPECT_EQ(h.result.status, 0);
-  // The real output holds only what the program wrote; the screen shows the echo as well.
-  EXPECT_EQ(h.result.out, "Name? Age? Hello, Ada (36)!\n");
-  EXPECT_TRUE(matches_golden(load(h.dir / "frame-0001.png"), "streams-prompt"));
+  // A recorded run reads its standard input just as one that is not.
+  for (const bool recorded : {false, true}) {
+    SCOPED_TRACE(recorded ? "recorded" : "not recorded");
+    std::map<std::string, std::string> env;
+    if (recorded) env["WIREKIT_RECORD"] = (fresh_dir("streams-prompt-gif") / "run.gif").string();
+    const Headless h = run_headless("prompt", "Ada\n36\n", env);
+    EXPECT_EQ(h.result.status, 0);
+    // The real output holds only what the program wrote; the screen shows the echo as well.
+    EXPECT_EQ(h.result.out, "Name? Age? Hello, Ada (36)!\n");
+    EXPECT_TRUE(matches_golden(load(h.dir / "frame-0001.png"), "streams-prompt"));
+  }
 }
 
 TEST(ConsoleStreams, TheEndOfInputIsTheEndOfFileForScanf) {

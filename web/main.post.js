@@ -15,15 +15,27 @@ function wirekitArgv(args) {
 }
 
 Module["wirekitMain"] = function () {
+  function ended(status) {
+    Module["wirekitInMain"] = false;
+    exit(status, true);
+  }
   try {
     var args = [thisProgram].concat(arguments_);
+    Module["wirekitInMain"] = true;
     var ret = Module["_main"](args.length, wirekitArgv(args));
     if (Asyncify.currData) {
-      Asyncify.whenDone().then(function (status) { exit(status, true); }).catch(handleException);
+      Asyncify.whenDone().then(ended).catch(handleException);
     } else {
-      exit(ret, true);
+      ended(ret);
     }
   } catch (e) {
     handleException(e);
   }
+};
+
+// Whether the program may sleep now (hand the thread to the browser and resume later): only
+// while main runs with no call of the runtime in between. The program's exit handlers run from
+// the runtime's exit, which cannot wait for them to resume: they must not sleep.
+Module["wirekitMaySleep"] = function () {
+  return Module["wirekitInMain"] === true && Asyncify.exportCallStack.length === 1;
 };

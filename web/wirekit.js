@@ -1,7 +1,8 @@
 // The page side of the web backend: starts a program with the settings of the page's query
 // string (and, from a page of its own making, its arguments and files), puts its frames on the
-// canvas, queues its keys and pointer moves, and says on the page whether it runs, waits for a
-// key, or has ended (with its exit status and last error line, or its report).
+// canvas, queues its keys and pointer moves, keeps its snapshots and encodes its recording, and
+// says on the page whether it runs, waits for a key, or has ended (with its exit status and
+// last error line, or its report).
 "use strict";
 
 const wirekit = (() => {
@@ -11,6 +12,7 @@ const wirekit = (() => {
   const focusLine = document.getElementById("focus");
   const output = document.getElementById("output");
   const snapshots = document.getElementById("snapshots");
+  const recordingPart = document.getElementById("recording");
   let program = "";
   let image = null;
   const keys = [];
@@ -91,6 +93,57 @@ const wirekit = (() => {
     canvas.addEventListener("blur", showFocus);
   }
 
+  // The recording (?record=1): omggif encodes each frame as it comes into a buffer that grows,
+  // and the animation is offered to save once the program ends, or as far as it got when the
+  // program stops with an error.
+  let recorder = null;
+
+  function palette(rgb) {
+    const colours = [];
+    for (let i = 0; i + 2 < rgb.length; i += 3) {
+      colours.push(rgb[i] << 16 | rgb[i + 1] << 8 | rgb[i + 2]);
+    }
+    return colours;
+  }
+
+  // Room for `more` bytes past what is written: an LZW code is at most 12 bits a pixel.
+  function makeRoom(more) {
+    const at = recorder.writer.getOutputBufferPosition();
+    const buffer = recorder.writer.getOutputBuffer();
+    if (buffer.length - at >= more) return;
+    const larger = new Uint8Array(Math.max(buffer.length * 2, at + more));
+    larger.set(buffer.subarray(0, at));
+    recorder.writer.setOutputBuffer(larger);
+  }
+
+  function recordingRoom(pixels, colours) { return 2 * pixels + 3 * colours + 1024; }
+
+  // The animation as it stands, with the trailer that ends a GIF, offered under the picture.
+  function offerRecording(note) {
+    if (recorder === null || recorder.offered) return;
+    recorder.offered = true;
+    const length = recorder.writer.getOutputBufferPosition();
+    const bytes = new Uint8Array(length + 1);
+    bytes.set(recorder.writer.getOutputBuffer().subarray(0, length));
+    bytes[length] = 0x3b;
+    const url = URL.createObjectURL(new Blob([bytes], { type: "image/gif" }));
+    const name = `${program}.gif`;
+    const figure = document.createElement("figure");
+    const picture = document.createElement("img");
+    picture.src = url;
+    picture.alt = `The run of ${program}, recorded`;
+    const caption = document.createElement("figcaption");
+    const save = document.createElement("a");
+    save.id = "recording-file";
+    save.href = url;
+    save.download = name;
+    save.textContent = name;
+    caption.append(save, ` (${Math.ceil(bytes.length / 1024)} KB${note})`);
+    figure.append(picture, caption);
+    recordingPart.append(figure);
+    recordingPart.hidden = false;
+  }
+
   function ended(status) {
     const report = errors.filter((line) => line.startsWith("Assertion failed")).join(" ");
     document.body.dataset.status = String(status);
@@ -146,6 +199,36 @@ const wirekit = (() => {
         channel.port2.postMessage(0);
       });
     },
+    // surface/backends/web/recording_web.cpp: each returns 1 when taken, 0 when refused.
+    recordBegin(width, height, table) {
+      try {
+        const size = recordingRoom(width * height, 256);
+        recorder = { offered: false, writer: null };
+        recorder.writer = new GifWriter(new Uint8Array(size), width, height,
+                                        { palette: palette(table), loop: 0 });
+        return 1;
+      } catch (error) {
+        console.error("wirekit: the recording cannot start:", error);
+        recorder = null;
+        return 0;
+      }
+    },
+    recordFrame(left, top, width, height, delay, indices, local) {
+      if (recorder === null) return 0;
+      try {
+        makeRoom(recordingRoom(width * height, local === null ? 0 : local.length / 3));
+        // Left in place: the next frame holds only what changed over it.
+        const options = { delay, disposal: 1 };
+        if (local !== null) options.palette = palette(local);
+        recorder.writer.addFrame(left, top, width, height, indices, options);
+        return 1;
+      } catch (error) {
+        console.error("wirekit: a frame of the recording cannot be encoded:", error);
+        return 0;
+      }
+    },
+    recordEnd() { offerRecording(""); },
+    recordBytes() { return recorder === null ? 0 : recorder.writer.getOutputBufferPosition(); },
     snapshot(number, rgb, width, height) {
       const frame = document.createElement("canvas");
       frame.width = width;
@@ -212,7 +295,10 @@ const wirekit = (() => {
         Module.wirekitMain();
       },
       onExit: ended,
-      onAbort: (what) => setState("failed", `${program} stopped with an error: ${what}`),
+      onAbort: (what) => {
+        setState("failed", `${program} stopped with an error: ${what}`);
+        offerRecording(", up to the error");
+      },
     };
     const script = document.createElement("script");
     script.src = `${name}.js`;

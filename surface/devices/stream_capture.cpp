@@ -25,6 +25,8 @@
 #include <string>
 #include <thread>
 
+#include "surface/devices/program_streams.h"
+
 namespace wirekit::surface {
 
 #if WIREKIT_STREAM_CAPTURE
@@ -200,14 +202,6 @@ std::FILE* open_stream(int stream, const char* mode) {
   f->_fileno = stream;
   if (stream != 0) std::setvbuf(f, nullptr, _IONBF, 0);
   return f;
-}
-
-void flush_program_streams() {
-  std::cout.flush();
-  std::cerr.flush();
-  std::clog.flush();
-  std::fflush(stdout);
-  std::fflush(stderr);
 }
 
 void at_exit() {

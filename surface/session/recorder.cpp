@@ -54,6 +54,7 @@ class RecordingBackend final : public Backend {
   }
   bool shows_drawing() const override { return emulated_ || inner_->shows_drawing(); }
   bool has_mouse() const override { return inner_->has_mouse(); }
+  bool has_keyboard() const override { return inner_->has_keyboard(); }
   void tone(unsigned hz) override { inner_->tone(hz); }
   bool emulated() const { return emulated_; }
 

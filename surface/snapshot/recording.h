@@ -1,15 +1,18 @@
-// A run recorded as an animated GIF (giflib): the screen as shown, frame by frame with the time
-// each was on screen, lossless (the picture never holds more than 256 colours; the era's modes
-// hold 16). Only the rectangle that changed is stored, and frames that change nothing lengthen
-// the one before. Written like the snapshots: under a hidden temporary name renamed into place,
-// and a whole, playable file is put there at intervals, so a killed run leaves what it showed.
+// A run recorded as an animated GIF: the screen as shown, frame by frame with the time each was
+// on screen, lossless (the picture never holds more than 256 colours; the era's modes hold 16).
+// Only the rectangle that changed is stored, and frames that change nothing lengthen the one
+// before. The encoder of the build (gif_encoder.h) puts it in place: natively written like the
+// snapshots, under a hidden temporary name renamed into place, with a whole, playable file put
+// there at intervals, so a killed run leaves what it showed; in the browser, offered by the page.
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "surface/snapshot/gif_encoder.h"
 #include "surface/snapshot/snapshot.h"
 
 namespace wirekit::surface {
@@ -32,7 +35,7 @@ class GifRecording {
   void flush_if_due(std::int64_t at);
 
   bool failed() const { return failed_; }
-  std::int64_t bytes() const { return static_cast<std::int64_t>(encoded_.size()); }
+  std::int64_t bytes() const { return encoder_ ? encoder_->bytes() : 0; }
   static constexpr std::int64_t flush_every_ms = 1000;
   // Frames that follow the one before sooner than this replace it: GIF counts in hundredths
   // of a second, and players stretch shorter delays.
@@ -41,16 +44,16 @@ class GifRecording {
  private:
   bool start(const Image& first);
   void emit_pending(std::int64_t until);
-  bool encode(const struct ChangedRect& rect, int delay_cs);
+  bool encode(const ChangedRect& rect, int delay_cs);
   void fit(Image& frame) const;
-  void put_in_place();
+  void put_in_place(bool last);
   void fail(const std::string& why);
 
   std::filesystem::path path_;
-  std::vector<std::uint8_t> encoded_;  // the GIF so far, without its trailer
-  void* gif_ = nullptr;                // giflib's GifFileType
-  Image shown_;                        // what the file shows after its last frame
-  Image pending_;                      // the frame on screen now, not yet in the file
+  std::unique_ptr<GifEncoder> encoder_;  // from the first frame on
+  std::vector<GifColour> global_;        // the screen's colour table
+  Image shown_;                          // what the file shows after its last frame
+  Image pending_;                        // the frame on screen now, not yet in the file
   std::int64_t pending_since_ = 0;
   bool has_pending_ = false;
   bool pending_kept_ = false;
@@ -58,17 +61,10 @@ class GifRecording {
   std::int64_t last_flush_ = 0;
   bool failed_ = false;
   bool finished_ = false;
-
- public:
-  // giflib's output: the bytes go to the end of the encoded file.
-  void append(const std::uint8_t* bytes, int length) { encoded_.insert(encoded_.end(), bytes, bytes + length); }
 };
 
 // The smallest rectangle holding every pixel where `a` and `b` differ (same size); width 0 when
 // they are equal.
-struct ChangedRect {
-  int left = 0, top = 0, width = 0, height = 0;
-};
 ChangedRect changed_rect(const Image& a, const Image& b);
 
 }  // namespace wirekit::surface

@@ -30,6 +30,10 @@ test("every program on the index is installed whole and starts", async () => {
   for (const name of ["clipdemo", "palramp", "crosshair"]) assert.ok(programs.includes(name), name);
   const pages = readdirSync(folder).filter((f) => f.endsWith(".html") && f !== "index.html");
   assert.deepEqual(pages.sort(), programs.map((p) => `${p}.html`).sort());
+  // What every page loads beside its program: the page's script, its style and the GIF encoder.
+  for (const file of ["wirekit.js", "wirekit.css", "omggif.js"]) {
+    assert.ok(existsSync(join(folder, file)), file);
+  }
   for (const name of programs) {
     for (const ext of [".js", ".wasm"]) assert.ok(existsSync(join(folder, name + ext)), name + ext);
     const { page, problems } = await openProgram(session, name, "keys=");

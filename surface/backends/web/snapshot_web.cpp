@@ -1,11 +1,8 @@
 // Snapshots in the browser, where there are no files: each frame is handed to the page, which
-// keeps it under the canvas (and offers it as a PNG download). PNG files are neither written
-// nor read here.
+// keeps it under the canvas (and offers it as a PNG download), whatever folder the setting
+// names (the page's ?snapshot=1). PNG files are neither written nor read here.
 #include <emscripten.h>
 
-#include <cstdio>
-
-#include "runtime/shown.h"
 #include "surface/snapshot/snapshot.h"
 
 EM_JS(void, wk_snapshot, (int number, const std::uint8_t* rgb, int width, int height), {
@@ -28,11 +25,6 @@ SnapshotWriter::~SnapshotWriter() = default;
 
 void SnapshotWriter::take(const Image& frame) {
   ++count_;
-  if (!warned_) {
-    warned_ = true;
-    std::fprintf(stderr, "wirekit: snapshots are kept on the page, not in the folder %s\n",
-                 shown_path(folder_.string()).c_str());
-  }
   wk_snapshot(count_, frame.rgb.data(), frame.width, frame.height);
 }
 

@@ -33,6 +33,8 @@ EM_JS(int, wk_pointer, (int* xy), {
 });
 EM_JS(void, wk_set_waiting, (int waiting), { Module.wirekit.setWaiting(waiting !== 0); });
 EM_JS(void, wk_set_cursor_hidden, (int hidden), { Module.wirekit.setCursorHidden(hidden !== 0); });
+// Whether the program may sleep here (web/main.post.js): not while it exits.
+EM_JS(int, wk_may_sleep, (), { return Module.wirekitMaySleep() ? 1 : 0; });
 // Resolves at the next key or pointer event, or after `ms` milliseconds (-1: no limit).
 EM_ASYNC_JS(void, wk_wait, (int ms), { await Module.wirekit.wait(ms); });
 // One turn of the browser's event loop, much cheaper than a timer of 0.
@@ -89,7 +91,13 @@ class Web final : public Backend {
     wk_set_cursor_hidden(mouse.visible() ? 1 : 0);
   }
 
+  // While the program exits, nothing can be waited for: no key can come any more.
   void wait(int ms, Input input) {
+    if (wk_may_sleep() == 0) {
+      take_events(input);
+      if (ms < 0 && !input.keys.waiting()) input.keys.end();
+      return;
+    }
     wk_wait(ms);
     last_yield_ = clock::now();
     take_events(input);
@@ -97,7 +105,7 @@ class Web final : public Backend {
 
   void yield_if_due() {
     const auto now = clock::now();
-    if (now - last_yield_ < yield_interval) return;
+    if (now - last_yield_ < yield_interval || wk_may_sleep() == 0) return;
     wk_yield();
     last_yield_ = clock::now();
   }
