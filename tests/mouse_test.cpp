@@ -51,7 +51,7 @@ TEST_F(Mouse, HeadlessHasNoMouseAndTheRoutinesChangeNothing) {
   wirekit::setsite(10, 10);
   EXPECT_FALSE(mouse_driver().visible());
   EXPECT_EQ(mouse_driver().x(), 320);
-  cleardevice();  // the snapshot shows no cursor
+  closegraph();  // the snapshot shows no cursor
   EXPECT_TRUE(wirekit::test::same_image(wirekit::test::load(dir_ / "frame-0001.png"),
                                         wirekit::test::blank_screen(), "mouse-none"));
 }

@@ -15,13 +15,14 @@ TEST(Tour, DrawsItsGoldenScreenAndEndsOnAKey) {
                                                 {"WIREKIT_SNAPSHOT", dir.string()}});
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, "");
-  // frame 1 is the blank screen before the clearing, frame 2 the tour before setgraphmode;
-  // Esc, waiting once the script is used up, ends the animation before its first frame.
-  EXPECT_TRUE(wirekit::test::matches_golden(wirekit::test::load(dir / "frame-0002.png"), "tour"));
-  const auto end = wirekit::test::load(dir / "frame-0003.png");
+  // The clearing of the blank screen after initgraph keeps no frame: frame 1 is the tour before
+  // setgraphmode; Esc, waiting once the script is used up, ends the animation before its first
+  // frame.
+  EXPECT_TRUE(wirekit::test::matches_golden(wirekit::test::load(dir / "frame-0001.png"), "tour"));
+  const auto end = wirekit::test::load(dir / "frame-0002.png");
   EXPECT_EQ(end.height, 350);
   EXPECT_EQ(std::count(end.rgb.begin(), end.rgb.end(), 0), std::ptrdiff_t(end.rgb.size()));
-  EXPECT_FALSE(std::filesystem::exists(dir / "frame-0004.png"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "frame-0003.png"));
 }
 
 // Sixty frames on two pages in 640 x 350; the last one shown is the picture at closegraph.
@@ -32,8 +33,8 @@ TEST(Tour, AnimatesOnTwoPagesUntilItsLastFrame) {
                                                 {"WIREKIT_SNAPSHOT", dir.string()}});
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_TRUE(
-      wirekit::test::matches_golden(wirekit::test::load(dir / "frame-0003.png"), "tour-pages"));
-  EXPECT_FALSE(std::filesystem::exists(dir / "frame-0004.png"));
+      wirekit::test::matches_golden(wirekit::test::load(dir / "frame-0002.png"), "tour-pages"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "frame-0003.png"));
 }
 
 TEST(Tour, GraphicsErrorIsPrintedWithTheLibrarysCode) {

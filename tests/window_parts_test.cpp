@@ -12,6 +12,7 @@
 #include "surface/devices/keyscript.h"
 #include "surface/backends/web/web_keys.h"
 #include "surface/backends/window/window_keys.h"
+#include "surface/backends/window/area_scale.h"
 #include "surface/backends/window/window_layout.h"
 
 namespace {
@@ -100,6 +101,89 @@ TEST(WindowLayout, OffscreenAndDummyDriversAreADisplayOnlyWhenAskedFor) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(counts_as_display(c.driver, c.asked), c.display) << c.driver << " / " << c.asked;
+}
+
+// Area scaling: each target pixel is the mean of what it covers, so the picture's light is kept
+// and no source row or column is skipped; equal sizes change nothing.
+TEST(AreaScale, MeansOfWhatEachPixelCovers) {
+  const auto image = [](int w, int h, auto value) {
+    std::vector<std::uint8_t> px(std::size_t(w) * std::size_t(h) * 4);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x)
+        for (int c = 0; c < 4; ++c)
+          px[(std::size_t(y) * std::size_t(w) + std::size_t(x)) * 4 + std::size_t(c)] =
+              value(x, y, c);
+    return px;
+  };
+  std::vector<std::uint8_t> out;
+  const auto same = image(5, 3, [](int x, int y, int c) { return std::uint8_t(x * 40 + y * 7 + c); });
+  area_scale(same, 5, 3, out, 5, 3);
+  EXPECT_EQ(out, same);
+  // Halved across: pairs of columns averaged, rounded to the nearest level.
+  const auto pairs = image(4, 1, [](int x, int, int) { return std::uint8_t(x % 2 ? 101 : 0); });
+  area_scale(pairs, 4, 1, out, 2, 1);
+  EXPECT_EQ(out, (std::vector<std::uint8_t>{51, 51, 51, 51, 51, 51, 51, 51}));
+  // Doubled down: each row twice.
+  const auto rows = image(1, 2, [](int, int y, int) { return std::uint8_t(y ? 200 : 10); });
+  area_scale(rows, 1, 2, out, 1, 4);
+  EXPECT_EQ(out, (std::vector<std::uint8_t>{10, 10, 10, 10, 10, 10, 10, 10, 200, 200, 200, 200,
+                                            200, 200, 200, 200}));
+  // 640 x 480 to 400 x 300: every one-pixel row of light shows in the rows it covers, and the
+  // total light is the same at the new scale.
+  const auto lines =
+      image(640, 480, [](int, int y, int) { return std::uint8_t(y % 7 == 3 ? 255 : 0); });
+  area_scale(lines, 640, 480, out, 400, 300);
+  double in_light = 0, out_light = 0;
+  for (std::uint8_t v : lines) in_light += v;
+  for (std::uint8_t v : out) out_light += v;
+  EXPECT_NEAR(out_light, in_light * (400.0 * 300) / (640.0 * 480), in_light * 0.002);
+  for (int y = 3; y < 480; y += 7) {
+    const int first = y * 300 / 480, last = ((y + 1) * 300 - 1) / 480;
+    int brightest = 0;
+    for (int r = first; r <= last; ++r)
+      brightest = std::max<int>(brightest, out[std::size_t(r) * 400 * 4 + 200 * 4]);
+    EXPECT_GE(brightest, 80) << "page row " << y;
+  }
+}
+
+// Only the drivers that the settings give a display to reach are tried, in SDL's order; with
+// none, the reason names the settings, and a failure names the displays that did not answer.
+TEST(WindowLayout, VideoDriversAreThoseTheSettingsCanReach) {
+  struct Case {
+    const char *display, *wayland, *runtime, *sdl;
+    std::vector<std::string> drivers;
+    const char* why_none;    // when there are none
+    const char* no_answer;   // no_display_answers
+  };
+  const Case cases[] = {
+      {":0", "", "", "", {"x11"}, "", "no display answers at DISPLAY=':0'"},
+      {":0", "wayland-0", "/run/user/1", "", {"x11", "wayland"}, "",
+       "no display answers at DISPLAY=':0' or WAYLAND_DISPLAY='wayland-0'"},
+      {"", "wayland-0", "/run/user/1", "", {"wayland"}, "",
+       "no display answers at WAYLAND_DISPLAY='wayland-0'"},
+      {"", "/tmp/w", "", "", {"wayland"}, "", "no display answers at WAYLAND_DISPLAY='/tmp/w'"},
+      {":0", "wayland-0", "", "", {"x11"}, "", "no display answers at DISPLAY=':0'"},
+      {"", "wayland-0", "", "", {},
+       "WAYLAND_DISPLAY='wayland-0' cannot be reached without XDG_RUNTIME_DIR, and DISPLAY is "
+       "unset", ""},
+      {"", "", "/run/user/1", "", {},
+       "DISPLAY and WAYLAND_DISPLAY are unset, so there is no display to show it on", ""},
+      {":0", "", "", "kmsdrm", {}, "", ""},  // SDL_VIDEODRIVER: SDL chooses
+  };
+  for (const Case& c : cases) {
+    Settings s;
+    s.display = c.display;
+    s.wayland_display = c.wayland;
+    s.xdg_runtime_dir = c.runtime;
+    s.sdl_videodriver = c.sdl;
+    std::string why;
+    EXPECT_EQ(video_drivers(s, &why), c.drivers) << c.display << " / " << c.wayland;
+    EXPECT_EQ(why, c.why_none) << c.display << " / " << c.wayland;
+    if (*c.no_answer != '\0') {
+      EXPECT_EQ(no_display_answers(s), c.no_answer);
+    }
+    EXPECT_EQ(window_available(s, nullptr), !c.drivers.empty() || *c.sdl != '\0');
+  }
 }
 
 // One key as each path sees it: the window's key symbol (or its text, for printable keys), the

@@ -4,16 +4,31 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <thread>
 
+#include <unistd.h>
+
 #include "surface/devices/key_reader.h"
+#include "surface/devices/mouse.h"
+#include "surface/devices/stream_capture.h"
 #include "surface/session/console_streams.h"
 #include "surface/session/recorder.h"
 #include "surface/devices/scancodes.h"
 
 namespace wirekit::surface {
 namespace {
+
+// Ends the line that the program's last output left open, where the real standard output is a
+// terminal: the shell's prompt would otherwise follow the program's on the same line.
+void end_terminal_line() {
+  std::fflush(stdout);
+  const int out = real_descriptor(STDOUT_FILENO);
+  if (isatty(out) != 1) return;
+  while (write(out, "\n", 1) < 0 && errno == EINTR) {
+  }
+}
 
 const char* program_title() {
 #if defined(__GLIBC__)
@@ -35,30 +50,6 @@ void at_exit() {
 }
 
 }  // namespace
-
-OpenedBackend open_backend(const Settings& settings, const char* title,
-                           std::span<const BackendEntry> table) {
-  OpenedBackend result;
-  for (const BackendEntry& entry : table) {
-    if (!settings.surface.empty()) {
-      if (settings.surface != entry.name) continue;
-      result.backend = entry.open(title, settings, &result.error);
-      result.outcome = result.backend ? OpenedBackend::Outcome::opened
-                                      : OpenedBackend::Outcome::cannot_open;
-      return result;
-    }
-    if (entry.only_when_named || !entry.available(settings)) continue;
-    std::string ignored;
-    result.backend = entry.open(title, settings, &ignored);
-    if (result.backend) {
-      result.outcome = OpenedBackend::Outcome::opened;
-      return result;
-    }
-  }
-  result.outcome = settings.surface.empty() ? OpenedBackend::Outcome::none_available
-                                            : OpenedBackend::Outcome::unknown_name;
-  return result;
-}
 
 Session& make_session() {
   static Session s{Session::Global{}};
@@ -106,9 +97,8 @@ OpenedBackend::Outcome Session::open_backend() {
   OpenedBackend opened = wirekit::surface::open_backend(settings, program_title());
   if (opened.outcome == Opened::opened) {
     attach(std::move(opened.backend), settings, Pacer::clock::now);
-  } else if (opened.outcome == Opened::cannot_open) {
-    detail = "The " + settings.surface + " surface cannot open here (" + opened.error +
-             "); set WIREKIT_SURFACE to " + backend_names();
+  } else {
+    detail = open_failure(opened, settings);
   }
   // With nothing to show them, the standard streams are the real ones again, so that the
   // program's messages reach the user as written and no key is waited for in vain.
@@ -201,6 +191,15 @@ void Session::end_frame() {
   if (frame_depth_ == 0 || --frame_depth_ > 0) return;
   refresh_unpaced();
   if (backend_) flush();
+}
+
+void Session::snapshot_before_clear() {
+  if (!snapshots_ && !recording_) return;
+  if (!screen.shows_text() && !mouse_driver().visible()) {
+    const auto shown = screen.shown_pixels();
+    if (std::all_of(shown.begin(), shown.end(), [](std::uint8_t p) { return p == 0; })) return;
+  }
+  snapshot();
 }
 
 void Session::update_blink() {
@@ -341,6 +340,12 @@ int Session::getch() {
   if (buffer_.empty()) {
     if (!script_) {
       wait_for_key();
+      // With nothing shown, the first wait that meets the end of input ends the line the
+      // program's prompt ("Press any key to halt:") left open, as the program goes on to end.
+      if (!backend_ && keys_.ended() && !told_input_end_) {
+        told_input_end_ = true;
+        end_terminal_line();
+      }
       return keys_.take();
     }
     take_into_buffer();

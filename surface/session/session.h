@@ -10,6 +10,7 @@
 #include <string>
 
 #include "surface/session/backend.h"
+#include "surface/session/open_backend.h"
 #include "surface/session/console.h"
 #include "surface/devices/keyscript.h"
 #include "surface/devices/mouse.h"
@@ -24,19 +25,6 @@
 #include "surface/snapshot/snapshot.h"
 
 namespace wirekit::surface {
-
-// Which backend opened for these settings, or why none did.
-struct OpenedBackend {
-  enum class Outcome { opened, unknown_name, cannot_open, none_available };
-  std::unique_ptr<Backend> backend;
-  Outcome outcome = Outcome::none_available;
-  std::string error;  // what the named backend said when it could not open
-};
-
-// The backend that settings.surface names, or else the first entry of `table` that is not
-// chosen only when named, is available and opens.
-OpenedBackend open_backend(const Settings& settings, const char* title,
-                           std::span<const BackendEntry> table = backends());
 
 class Session {
  public:
@@ -96,6 +84,11 @@ class Session {
   static Screen* unpaced_screen() { return unpaced_; }
   // Before the screen is cleared and when graphics close: what is shown, as it is shown.
   void snapshot();
+  // Before a clearing: the same, unless the graphics screen shows nothing but its background
+  // (no pixel drawn, no mouse cursor), which holds no picture to keep: so a program that clears
+  // right after initgraph, as most do, starts its frames with its picture. A recording keeps
+  // the same moments.
+  void snapshot_before_clear();
   // After the console changed what is shown: presents when a frame is due.
   void shown_changed() {
     if (backend_) present_if_due();
@@ -193,6 +186,7 @@ class Session {
   // Time that delays skipped (headless): the timer's ticks count it as passed.
   static inline Pacer::clock::duration skipped_{};
   bool mouse_script_loaded_ = false;
+  bool told_input_end_ = false;  // the line left open at the end of input has been ended
   int frame_depth_ = 0;
   bool global_ = false;
   bool recording_ = false;       // WIREKIT_RECORD: the backend records its presents

@@ -145,7 +145,7 @@ class Web final : public Backend {
 
 const bool web_built = true;
 
-bool web_available(const Settings&) { return true; }
+bool web_available(const Settings&, std::string*) { return true; }
 
 std::unique_ptr<Backend> open_web(const char*, const Settings&, std::string*) {
   return std::make_unique<Web>();
