@@ -25,7 +25,7 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 cmake --preset release >/dev/null
-cmake --build --preset release -j "$(nproc)" --target clipdemo palramp crosshair tour wkview >&2
+cmake --build --preset release -j "$(nproc)" --target clipdemo palramp crosshair tour console wkview >&2
 bin=build/release
 tmp=$(mktemp -d)
 xvfb=
@@ -66,6 +66,9 @@ cp "$tmp/c/frame-0001.png" docs/clipdemo.png
 WIREKIT_KEYS=2 WIREKIT_RECORD=docs/clipdemo.gif "$bin/demo/clipdemo" </dev/null
 WIREKIT_KEYS=x WIREKIT_SNAPSHOT="$tmp/p" "$bin/palramp/palramp" </dev/null
 cp "$tmp/p/frame-0001.png" docs/palramp.png
+echo 4 | WIREKIT_KEYS=f1,x,y WIREKIT_SNAPSHOT="$tmp/console" "$bin/examples/console"
+cp "$tmp/console/frame-0003.png" docs/console-graphics.png
+cp "$tmp/console/frame-0004.png" docs/console.png
 WIREKIT_KEYS=x WIREKIT_SNAPSHOT="$tmp/t" "$bin/examples/tour" </dev/null
 cp "$tmp/t/frame-0001.png" docs/tour.png
 WIREKIT_KEYS=x,y,100 WIREKIT_SNAPSHOT="$tmp/a" "$bin/examples/tour" </dev/null
