@@ -85,7 +85,7 @@ void BM_ViewerFrame(benchmark::State& state) {
     beginframe();
     cleardevice();
     renderer.draw(view);
-    wkview::draw_status(wkview::status_line("terrain.graph", "edges", edges, vertices, view));
+    wkview::draw_status(wkview::status_lines("terrain.graph", "edges", edges, vertices, view));
     endframe();
   }
   state.counters["frames/s"] = benchmark::Counter(static_cast<double>(state.iterations()),
@@ -122,7 +122,7 @@ void BM_PlainViewerFrame(benchmark::State& state) {
       line(static_cast<int>(x[ed.from] + 320), static_cast<int>(y[ed.from] + 240),
            static_cast<int>(x[ed.to] + 320), static_cast<int>(y[ed.to] + 240));
     }
-    wkview::draw_status(wkview::status_line("terrain.graph", "edges", edges, vertices, view));
+    wkview::draw_status(wkview::status_lines("terrain.graph", "edges", edges, vertices, view));
     endframe();
   }
   state.counters["frames/s"] = benchmark::Counter(static_cast<double>(state.iterations()),

@@ -25,7 +25,7 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 cmake --preset release >/dev/null
-cmake --build --preset release -j "$(nproc)" --target clipdemo palramp crosshair tour wkview >&2
+cmake --build --preset release -j "$(nproc)" --target clipdemo palramp crosshair tour console wkview >&2
 bin=build/release
 tmp=$(mktemp -d)
 xvfb=
@@ -66,10 +66,13 @@ cp "$tmp/c/frame-0001.png" docs/clipdemo.png
 WIREKIT_KEYS=2 WIREKIT_RECORD=docs/clipdemo.gif "$bin/demo/clipdemo" </dev/null
 WIREKIT_KEYS=x WIREKIT_SNAPSHOT="$tmp/p" "$bin/palramp/palramp" </dev/null
 cp "$tmp/p/frame-0001.png" docs/palramp.png
+echo 4 | WIREKIT_KEYS=f1,x,y WIREKIT_SNAPSHOT="$tmp/console" "$bin/examples/console"
+cp "$tmp/console/frame-0003.png" docs/console-graphics.png
+cp "$tmp/console/frame-0004.png" docs/console.png
 WIREKIT_KEYS=x WIREKIT_SNAPSHOT="$tmp/t" "$bin/examples/tour" </dev/null
-cp "$tmp/t/frame-0002.png" docs/tour.png
+cp "$tmp/t/frame-0001.png" docs/tour.png
 WIREKIT_KEYS=x,y,100 WIREKIT_SNAPSHOT="$tmp/a" "$bin/examples/tour" </dev/null
-cp "$tmp/a/frame-0003.png" docs/tour-pages.png
+cp "$tmp/a/frame-0002.png" docs/tour-pages.png
 WIREKIT_KEYS=8 WIREKIT_SNAPSHOT="$tmp/m" \
   WIREKIT_MOUSE="move 150 380, click left, 1, move 560 400, click left, 1, move 330 140, click left, 1, move 300 250" \
   "$bin/examples/crosshair" </dev/null
@@ -94,8 +97,9 @@ kill "$demo"
 wait "$demo" 2>/dev/null || true
 unset DISPLAY
 
+# In 24-bit colour whatever the terminal this runs in says: the capture reads those colours.
 tmux -L "wkdocs-$$" new-session -d -x 160 -y 50 \
-  "env -u DISPLAY WIREKIT_SURFACE=terminal WIREKIT_KEYS=6000 $bin/examples/crosshair; sleep 60"
+  "env -u DISPLAY WIREKIT_SURFACE=terminal WIREKIT_COLORS=24bit WIREKIT_KEYS=6000 $bin/examples/crosshair; sleep 60"
 terminal_shot() {
   tmux -L "wkdocs-$$" capture-pane -p -e -t 0 > "$1.txt"
   python3 docs/terminal_capture.py "$1.txt" "$1.ppm" 160

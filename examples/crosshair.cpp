@@ -87,8 +87,8 @@ int main() {
   draw_grid();
   draw_star();
   if (wirekit::initmouse() == 0xFFFF) {
-    const wirekit::FarPointer far = wirekit::far_pointer(crosshair);
-    wirekit::Setsight(far.segment, far.offset);
+    const wirekit::FarPointer image = wirekit::far_pointer(crosshair);
+    wirekit::Setsight(image.segment, image.offset);
     wirekit::SetHorBound();
     wirekit::SetVerBound();
     wirekit::setsite(320, 240);

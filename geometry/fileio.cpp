@@ -416,10 +416,11 @@ std::optional<std::int16_t> require_int(Input& in, const char* error) {
   return v;
 }
 
-// An integer that reading goes on without: reported as read, or its message and 0.
+// An integer that reading goes on without: reported as read (to a sink, with the position just
+// past it), or its message and 0.
 std::int16_t read_int_or_report(Input& in, const char* ok_format, const char* error) {
   const auto v = require_int(in, error);
-  if (v) say(-1, ok_format, *v);
+  if (v) say(message_sink != nullptr ? in.position() : -1, ok_format, *v);
   return v.value_or(0);
 }
 

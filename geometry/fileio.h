@@ -31,9 +31,10 @@ namespace fileio_detail {
 
 // Where the readers' messages go: standard output unless a sink is set (null sets it back).
 // The sink gets each message whole, when it would be printed, with the stream position where
-// the failed read stopped (past what it took; -1 for messages about no read, or a stream that
-// cannot tell), so that a program can say where in its file a read failed and word the report
-// itself.
+// the read it reports stopped (past what it took: a failed read, or an integer read and
+// reported, such as the number of points; -1 for messages about no read, or a stream that
+// cannot tell), so that a program can say where in its file a value was or a read failed, and
+// word the report itself.
 using MessageSink = void (*)(void* context, const char* message, long position);
 void set_message_sink(MessageSink sink, void* context);
 

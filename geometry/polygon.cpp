@@ -1,6 +1,7 @@
 // polygon: the vertex list, transforms, perspective, drawing, and Sutherland-Hodgman clipping.
 #include "geometry/polygon.h"
 
+#include <cfloat>
 #include <cmath>
 
 #include "runtime/check.h"
@@ -56,21 +57,43 @@ inline bool settle(float& c, float t, float lo, float hi) {
   return settle_slowly(c, t, lo, hi);
 }
 
+// A double as a float, past the float range as an infinity (a conversion out of range is not
+// defined).
+float narrow(double v) {
+  if (v > FLT_MAX) return INFINITY;
+  if (v < -FLT_MAX) return -INFINITY;
+  return static_cast<float>(v);
+}
+
 // The interpolated coordinate of a crossing: within the drawn span of the segment's two ends,
 // or failing that the end it starts from, which is.
 float along(double value, float t, float s, float p) {
-  float c = static_cast<float>(value) - t;
+  float c = narrow(value) - t;
   const float a = s + t, b = p + t;
   if (!settle(c, t, a < b ? a : b, a < b ? b : a)) c = s;
   return c;
 }
 
+// The free coordinate where the line through (b0, c0) and (b1, c1) meets the boundary at b:
+// the product first, then the division, then the start added. A line parallel to the boundary
+// meets it nowhere (or everywhere): the start's own coordinate stands in for the crossing.
+double on_line(double b, double b0, double c0, double b1, double c1) {
+  if (b1 == b0) return c0;
+  return ((b - b0) * (c1 - c0)) / (b1 - b0) + c0;
+}
+
+// Which of the segment's crossings with the boundary is wanted: where the clip pass cuts an edge
+// whose ends lie on either side, kept between them once drawn; or, for ends on one side (asked
+// for directly), the crossing with the whole line, wherever it lies.
+enum class Span { kept, whole_line };
+
 // Where the segment from (sx, sy) to (px, py), moved by (tx, ty), crosses the boundary at b,
 // stored back in the polygon's own frame into `out`'s x and y: once drawn on the boundary or
-// just on its inner side, and between the ends along it. The sums with the offset are float,
-// the line's equation double.
+// just on its inner side (and, kept, between the ends along it). The sums with the offset are
+// float, the line's equation double.
 template <std::uint8_t Code>
-void cross(float b, float tx, float ty, float sx, float sy, float px, float py, point& out) {
+void cross(float b, float tx, float ty, float sx, float sy, float px, float py, Span span,
+           point& out) {
   const double x0 = sx + tx, y0 = sy + ty;
   const double x1 = px + tx, y1 = py + ty;
   constexpr bool keeps_greater = Code == LEFT || Code == TOP;
@@ -79,22 +102,33 @@ void cross(float b, float tx, float ty, float sx, float sy, float px, float py, 
     float x = b - tx;
     settle(x, tx, lo, hi);
     out.rep.coords[0] = x;
-    out.rep.coords[1] = along(((b - x0) * (y1 - y0)) / (x1 - x0) + y0, ty, sy, py);
+    const double y = on_line(b, x0, y0, x1, y1);
+    out.rep.coords[1] = span == Span::kept ? along(y, ty, sy, py) : narrow(y) - ty;
   } else {
     float y = b - ty;
     settle(y, ty, lo, hi);
     out.rep.coords[1] = y;
-    out.rep.coords[0] = along(((b - y0) * (x1 - x0)) / (y1 - y0) + x0, tx, sx, px);
+    const double x = on_line(b, y0, x0, y1, x1);
+    out.rep.coords[0] = span == Span::kept ? along(x, tx, sx, px) : narrow(x) - tx;
   }
 }
 
-// A new vertex at the crossing: id -1, z 0, w 1.
+// A new vertex at the crossing of an edge the pass cuts: id -1, z 0, w 1.
 template <std::uint8_t Code>
 point* new_crossing(float b, float tx, float ty, float sx, float sy, float px,
                                       float py) {
   point* c = new point;
-  cross<Code>(b, tx, ty, sx, sy, px, py, *c);
+  cross<Code>(b, tx, ty, sx, sy, px, py, Span::kept, *c);
   return c;
+}
+
+// The crossing of the segment with the boundary, as Intersect gives it: kept between the ends
+// when they lie on either side of it, else on the whole line.
+template <std::uint8_t Code>
+void crossing_of(float b, float tx, float ty, float sx, float sy, float px, float py,
+                 point& out) {
+  const bool either_side = inner<Code>(b, sx + tx, sy + ty) != inner<Code>(b, px + tx, py + ty);
+  cross<Code>(b, tx, ty, sx, sy, px, py, either_side ? Span::kept : Span::whole_line, out);
 }
 
 }  // namespace
@@ -232,10 +266,10 @@ point polygon::crossing(const point& first, const point& second, const ClipLine&
   const float b = position(edge);
   const float sx = first.x(), sy = first.y(), px = second.x(), py = second.y();
   switch (edge.clipExtreme) {
-    case LEFT: cross<LEFT>(b, Tx, Ty, sx, sy, px, py, c); break;
-    case RIGHT: cross<RIGHT>(b, Tx, Ty, sx, sy, px, py, c); break;
-    case BOTTOM: cross<BOTTOM>(b, Tx, Ty, sx, sy, px, py, c); break;
-    case TOP: cross<TOP>(b, Tx, Ty, sx, sy, px, py, c); break;
+    case LEFT: crossing_of<LEFT>(b, Tx, Ty, sx, sy, px, py, c); break;
+    case RIGHT: crossing_of<RIGHT>(b, Tx, Ty, sx, sy, px, py, c); break;
+    case BOTTOM: crossing_of<BOTTOM>(b, Tx, Ty, sx, sy, px, py, c); break;
+    case TOP: crossing_of<TOP>(b, Tx, Ty, sx, sy, px, py, c); break;
     default: break;
   }
   return c;

@@ -7,8 +7,8 @@
 // by 16 words of cursor mask, one word a row, the leftmost pixel in the top bit:
 //
 //   static const std::uint16_t crosshair[32] = {...};
-//   const auto far = wirekit::far_pointer(crosshair);
-//   wirekit::Setsight(far.segment, far.offset);
+//   const auto image = wirekit::far_pointer(crosshair);
+//   wirekit::Setsight(image.segment, image.offset);
 #pragma once
 
 #include <cstdint>

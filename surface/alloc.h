@@ -1,5 +1,6 @@
 /* <alloc.h> of the era: far memory is plain memory here, and the far, near and huge pointer
-   keywords mean nothing (they are defined away). Plain C, with C linkage. */
+   keywords mean nothing (era_libc.h defines them away, as every header of ours does). Plain
+   C, with C linkage. */
 #ifndef WIREKIT_SURFACE_ALLOC_H
 #define WIREKIT_SURFACE_ALLOC_H
 
@@ -7,17 +8,7 @@
 
 #include <stdlib.h>
 
-#include "random.h"
-
-#ifndef far
-#define far
-#endif
-#ifndef near
-#define near
-#endif
-#ifndef huge
-#define huge
-#endif
+#include "era_libc.h"
 
 #ifdef __cplusplus
 extern "C" {

@@ -9,7 +9,7 @@
 #define WIREKIT_SURFACE_CONIO_H
 
 #include "era_main.h"
-#include "random.h"
+#include "era_libc.h"
 
 /* The message catalogue's gettext of the C library is read first, so that ours can stand
    beside it (see gettext below). */

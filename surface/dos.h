@@ -1,12 +1,12 @@
-/* The DOS calls that programs of the era include from <dos.h>: delay, sound and nosound, the
-   time of day, and software interrupts (interrupts.h). Compiles as C and as C++, with C
-   linkage. */
+/* The DOS calls that programs of the era include from <dos.h>: delay, sleep, sound and
+   nosound, the time of day, and interrupts and ports (interrupts.h). Compiles as C and as C++,
+   with C linkage. */
 #ifndef WIREKIT_SURFACE_DOS_H
 #define WIREKIT_SURFACE_DOS_H
 
 #include "era_main.h"
+#include "era_libc.h"
 #include "interrupts.h"
-#include "random.h"
 
 #ifdef __cplusplus
 extern "C" {
@@ -29,6 +29,12 @@ void delay(unsigned milliseconds);
    22050 Hz, are silence. */
 void sound(unsigned frequency);
 void nosound(void);
+/* Waits `seconds` as delay waits (paced in the window and terminal, none headless); returns 0.
+   The C library's sleep of <unistd.h> has the same name and a return value: this sleep is a
+   macro for wirekit_sleep, so that <unistd.h> may come before or after this header and a
+   program's sleep(1) means the era's either way. */
+unsigned int wirekit_sleep(unsigned int seconds);
+#define sleep(seconds) wirekit_sleep(seconds)
 /* The local time of day; a null pointer is ignored. */
 void gettime(struct time* timep);
 

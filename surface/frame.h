@@ -6,6 +6,7 @@
 #pragma once
 
 #include "era_main.h"
+#include "era_libc.h"
 
 #ifdef __cplusplus
 extern "C" {

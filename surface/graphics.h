@@ -11,7 +11,7 @@
 
 #include "era_main.h"
 #include "graphics_errors.h"
-#include "random.h"
+#include "era_libc.h"
 
 #ifdef __cplusplus
 extern "C" {
@@ -181,14 +181,20 @@ struct textsettingstype { int font; int direction; int charsize; int horiz; int 
    textwidth; outtextxy leaves it. */
 void outtext(const char* textstring);
 void outtextxy(int x, int y, const char* textstring);
-/* A font number other than 0-10 selects DEFAULT_FONT and sets grInvalidFontNum; a direction
-   other than 0-1 or a charsize other than 0-10 sets grError and changes nothing. */
+/* A font number other than 0-10 sets grInvalidFontNum, and a direction other than 0-1 or a
+   charsize other than 0-10 sets grError; both change nothing. Stroked fonts are unscaled at
+   charsize 4 (the triplex 28 pixels high, the small font 7) and scaled at 1 to 10 by 3/5,
+   2/3, 3/4, 1, 4/3, 5/3, 2, 8/3, 3 and 10/3. */
 void settextstyle(int font, int direction, int charsize);
 void settextjustify(int horiz, int vert);          /* others: grError, nothing changes */
 void setusercharsize(int multx, int divx, int multy, int divy);  /* each 1-32767, or grError */
 int textwidth(const char* textstring);             /* pixels, at most 32767 */
 int textheight(const char* textstring);
 void gettextsettings(struct textsettingstype* texttypeinfo);
+
+/* delay of <dos.h>, which programs of the era also call with only this header included: C let
+   them call it undeclared, C++ needs it declared. */
+void delay(unsigned milliseconds);
 
 #ifdef __cplusplus
 }

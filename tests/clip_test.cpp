@@ -72,6 +72,36 @@ TEST(ClipIntersect, CrossingIsANewVertexOnTheBoundaryLine) {
               vector(0, 0, 0, 1));
 }
 
+// Asked for directly, a crossing is with the whole line through the two points, as the library
+// always computed it, wherever it lies; only ends on either side of the boundary (what the pass
+// cuts) keep it between them.
+TEST(ClipIntersect, EndsOnOneSideGiveTheCrossingWithTheWholeLine) {
+  std::unique_ptr<polygon> p(make({}));
+  struct Case {
+    float x0, y0, x1, y1;
+    const ClipLine& edge;
+    float tx;
+    vector crossing;
+  };
+  const Case cases[] = {
+      {150, 200, 200, 250, p->Right, 0, vector(400, 450, 0, 1)},   // both inside
+      {450, 200, 500, 250, p->Right, 0, vector(400, 150, 0, 1)},   // both outside
+      {200, 150, 250, 200, p->Top, 0, vector(150, 100, 0, 1)},     // both inside, past the left
+      {300, 50, 350, 60, p->Bottom, 0, vector(2050, 400, 0, 1)},   // far past the rectangle
+      {150, 200, 150, 300, p->Right, 0, vector(400, 200, 0, 1)},   // parallel: the start's y
+      {150, 200, 200, 250, p->Right, 50, vector(350, 400, 0, 1)},  // judged moved by Tx
+      {300, 200, 500, 300, p->Right, 0, vector(400, 250, 0, 1)},   // either side: between them
+      {500, 300, 300, 200, p->Right, 0, vector(400, 250, 0, 1)},
+  };
+  for (const Case& c : cases) {
+    p->Tx = c.tx;
+    const point r = p->Intersect(point(c.x0, c.y0, 0, 1), point(c.x1, c.y1, 0, 1), c.edge);
+    EXPECT_TRUE(r.coords() == c.crossing)
+        << c.x0 << "," << c.y0 << " - " << c.x1 << "," << c.y1 << ": " << r.x() << "," << r.y();
+    EXPECT_EQ(r.Id(), -1);
+  }
+}
+
 struct ClipCase {
   const char* name;
   std::vector<std::pair<float, float>> in;

@@ -503,13 +503,13 @@ TEST(DrawImage, RefusedBlocksTouchNothing) {
   Screen s;
   std::size_t n = 0;
   std::vector<std::uint8_t> zero_width = {0, 0, 5, 0, 0xFF, 0xFF};
-  std::vector<std::uint8_t> huge = {0xFF, 0xFF, 0xFF, 0xFF};
+  std::vector<std::uint8_t> oversized = {0xFF, 0xFF, 0xFF, 0xFF};
   EXPECT_EQ(s.get_image(0, 0, 10, 10, nullptr, &n), Outcome::bad_argument);
-  EXPECT_EQ(s.get_image(0, 0, 639, 479, huge.data(), &n), Outcome::bad_argument);
-  EXPECT_EQ(huge, (std::vector<std::uint8_t>{0xFF, 0xFF, 0xFF, 0xFF}));
+  EXPECT_EQ(s.get_image(0, 0, 639, 479, oversized.data(), &n), Outcome::bad_argument);
+  EXPECT_EQ(oversized, (std::vector<std::uint8_t>{0xFF, 0xFF, 0xFF, 0xFF}));
   EXPECT_EQ(s.put_image(0, 0, nullptr, 0, &n), Outcome::bad_argument);
   EXPECT_EQ(s.put_image(0, 0, zero_width.data(), 0, &n), Outcome::bad_argument);
-  EXPECT_EQ(s.put_image(0, 0, huge.data(), 0, &n), Outcome::bad_argument);
+  EXPECT_EQ(s.put_image(0, 0, oversized.data(), 0, &n), Outcome::bad_argument);
   std::vector<std::uint8_t> ok(Screen::image_bytes(0, 0, 3, 3), 0xFF);
   ok[0] = 4; ok[1] = 0; ok[2] = 4; ok[3] = 0;
   EXPECT_EQ(s.put_image(0, 0, ok.data(), 5, &n), Outcome::bad_argument);

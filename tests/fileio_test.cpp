@@ -542,7 +542,8 @@ class SinkSet {
 
 // A sink takes every message in place of standard output; a failed read comes with the
 // position where the reader stopped: before a character it could not take, or just past a token
-// it took but could not use. Messages about no read come with -1.
+// it took but could not use; an integer read and reported, just past it. Messages about no read
+// (the listing) come with -1.
 TEST(ReaderMessages, ASinkGetsEachMessageWithThePositionOfTheFailedRead) {
   struct Case {
     std::int16_t graph_vertices;  // 0: a scene's polygon block
@@ -553,7 +554,8 @@ TEST(ReaderMessages, ASinkGetsEachMessageWithThePositionOfTheFailedRead) {
   const Case cases[] = {
       {0, "3\n0 0 0 1\n100 0 abc 1\n50 80 0 1\n2 1\n", "Error reading an float from file.\n",
        "abc 1\n"},
-      {0, "2\n0 0 0 1\n1 0 0 1\n99999 5\n", " y screen offset : 5 \n", ""},
+      {0, "2\n0 0 0 1\n1 0 0 1\n99999 5\n", " y screen offset : 5 \n", "\n"},
+      {0, "2\n0 0 0 1\n1 0 0 1\n99999 5\n", "2 points in polygon \n", "\n0 0 0 1\n1"},
       {0, "2\n0 0 0 1\n1 0 0 1\n99999 5\n", " error reading x-screen offset (int) from file.",
        " 5\n"},
       {2, "0 0 0\n1 0 0\n2\n1 0\n9 3\n",
@@ -590,7 +592,8 @@ TEST(ReaderMessages, ASinkGetsEachMessageWithThePositionOfTheFailedRead) {
     }
     EXPECT_TRUE(found) << c.failure;
     for (const auto& [message, position] : heard.messages) {
-      if (message.find("rror reading") == std::string::npos) {
+      const bool listing = message.rfind("\n", 0) == 0 || message.ends_with("  ");
+      if (listing) {  // the listing reads nothing
         EXPECT_EQ(position, -1) << message;
       }
     }

@@ -1,6 +1,7 @@
 // int86 and int86x of <dos.h>: interrupt 0x33 reaches the software mouse driver through the
 // word and byte registers, function 9 reads its image through FP_SEG and FP_OFF, and every
-// other interrupt comes back with the carry flag set, having changed nothing.
+// other interrupt but the BIOS keyboard's and clock's (hardware_test) comes back with the
+// carry flag set, having changed nothing.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -113,7 +114,7 @@ TEST_F(Int86, FunctionNineReadsTheCursorImageThroughEsAndDx) {
 TEST_F(Int86, OtherInterruptsSetTheCarryAndChangeNothing) {
   call(4, 0, 123, 45);
   const auto generation = mouse_driver().generation();
-  for (int intno : {0x10, 0x16, 0x21, 0x32, 0x34, 0x133, -1}) {
+  for (int intno : {0x10, 0x17, 0x21, 0x32, 0x34, 0x133, -1}) {
     REGS in{};
     in.x.ax = 4;
     in.x.cx = 1;

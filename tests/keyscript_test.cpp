@@ -52,6 +52,38 @@ TEST(KeyScript, NamedKeysInAnyCaseGiveTheirConsoleCodes) {
   }
 }
 
+// In single quotes an item is the character itself, so that digits, the comma and the space
+// can be keys; spaces around the quotes are passed over as around any item.
+TEST(KeyScript, QuotedItemsAreTheirLiteralCharacter) {
+  struct Case { const char* script; std::vector<int> codes; };
+  const Case cases[] = {
+      {"'1'", {'1'}},
+      {"'1','2','3'", {'1', '2', '3'}},
+      {"',' , ',',x", {',', ',', 'x'}},
+      {"' ',' '", {' ', ' '}},
+      {"'''", {'\''}},
+      {"'", {'\''}},  // a lone quote is a one-character item as ever
+      {" 'a'  ,  'b' ", {'a', 'b'}},
+      {"'e','s','c'", {'e', 's', 'c'}},
+      {"'0'", {'0'}},  // a digit, not a count of 0
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> problems;
+    KeyScript k(c.script, &problems);
+    EXPECT_TRUE(problems.empty()) << c.script;
+    for (int code : c.codes) {
+      EXPECT_TRUE(k.kbhit()) << c.script;
+      EXPECT_EQ(k.getch(), code) << c.script;
+    }
+    EXPECT_EQ(k.getch(), 27) << c.script << ": no more keys than written";
+  }
+  // Quotes around more than one character, or left open, are not a key.
+  std::vector<std::string> problems;
+  KeyScript k("'ab','a'b,'a,q", &problems);
+  EXPECT_EQ(problems, (std::vector<std::string>{"'ab'", "'a'b", "'a"}));
+  EXPECT_EQ(k.getch(), 'q');
+}
+
 TEST(KeyScript, BadItemsAreReportedAsWrittenAndSkipped) {
   std::vector<std::string> problems;
   KeyScript k(",,0,bogus,1,,x,f0,f13,F01,99999999999999999999999,18446744073709551615,", &problems);

@@ -107,11 +107,11 @@ TEST(LineKernel, SixteenBitExtremesAndEndsJustOffTheScreen) {
 // through an off-centre clip rectangle.
 TEST(LineKernel, RandomLinesMatchTheWalk) {
   std::mt19937 random(14);
-  std::uniform_int_distribution<int> anywhere(-32768, 32767), near(-900, 1500);
+  std::uniform_int_distribution<int> anywhere(-32768, 32767), close_by(-900, 1500);
   const ClipRect clips[] = {{0, 0, 639, 479}, {37, 211, 600, 260}};
   Pair pair(640, 480, 700);
   for (int i = 0; i < 4000; ++i) {
-    auto& d = i % 4 == 0 ? anywhere : near;
+    auto& d = i % 4 == 0 ? anywhere : close_by;
     const int x0 = d(random), y0 = d(random), x1 = d(random), y1 = d(random);
     const LineOp op = i % 2 == 0 ? LineOp::copy : LineOp::exclusive_or;
     ASSERT_TRUE(pair.line(clips[i % 2], x0, y0, x1, y1, std::uint8_t(i % 16), op, i % 3 == 0));

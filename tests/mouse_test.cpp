@@ -51,7 +51,7 @@ TEST_F(Mouse, HeadlessHasNoMouseAndTheRoutinesChangeNothing) {
   wirekit::setsite(10, 10);
   EXPECT_FALSE(mouse_driver().visible());
   EXPECT_EQ(mouse_driver().x(), 320);
-  cleardevice();  // the snapshot shows no cursor
+  closegraph();  // the snapshot shows no cursor
   EXPECT_TRUE(wirekit::test::same_image(wirekit::test::load(dir_ / "frame-0001.png"),
                                         wirekit::test::blank_screen(), "mouse-none"));
 }
@@ -112,8 +112,8 @@ TEST_F(Mouse, CursorIsCompositedWithItsMasksAndHotSpotOverTheUntouchedScreen) {
   wirekit::initmouse();
   setfillstyle(1, 4);
   bar(80, 80, 120, 120);
-  const auto far = wirekit::far_pointer(test_cursor);
-  wirekit::Setsight(far.segment, far.offset);
+  const auto block = wirekit::far_pointer(test_cursor);
+  wirekit::Setsight(block.segment, block.offset);
   EXPECT_EQ(mouse_driver().hot_x(), 8);
   wirekit::setsite(100, 100);
   wirekit::showsite();
@@ -149,11 +149,11 @@ TEST_F(Mouse, CursorAtTheEdgeIsClippedAndBadImagesAreIgnored) {
   const auto before = mouse_driver().image();
   wirekit::Setsight(0x0042, 0);  // no block of ours
   EXPECT_EQ(mouse_driver().image(), before);
-  const auto far = wirekit::far_pointer(test_cursor);
-  wirekit::Setsight(far.segment, 2);  // would read past the end of the block
+  const auto block = wirekit::far_pointer(test_cursor);
+  wirekit::Setsight(block.segment, 2);  // would read past the end of the block
   EXPECT_EQ(mouse_driver().image(), before);
-  EXPECT_EQ(wirekit::far_pointer(test_cursor).segment, far.segment);  // same block, same segment
-  wirekit::Setsight(far.segment, far.offset);
+  EXPECT_EQ(wirekit::far_pointer(test_cursor).segment, block.segment);  // same block, same segment
+  wirekit::Setsight(block.segment, block.offset);
   wirekit::setsite(0, 0);
   wirekit::showsite();
   cleardevice();
@@ -363,8 +363,8 @@ TEST(MouseProgram, CrosshairIsCentredOnThePointerWithEqualArms) {
 TEST_F(Mouse, CursorOverAFourByteFrameShowsTheSameColours) {
   plug_in();
   wirekit::initmouse();
-  const auto far = wirekit::far_pointer(test_cursor);
-  wirekit::Setsight(far.segment, far.offset);
+  const auto block = wirekit::far_pointer(test_cursor);
+  wirekit::Setsight(block.segment, block.offset);
   wirekit::setsite(3, 470);  // clipped at the left and the bottom
   wirekit::showsite();
   wirekit::surface::Screen screen;

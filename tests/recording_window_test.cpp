@@ -29,11 +29,15 @@ TEST_F(RecordedWindow, APacedRunIsTimedByTheRunsOwnClock) {
   wirekit::test::Animation anim;
   std::string error;
   ASSERT_TRUE(wirekit::test::read_gif(dir / "run.gif", &anim, &error)) << error;
-  int total_cs = 0;
-  for (const int d : anim.delays_cs) total_cs += d;
-  // The recording runs from the opening to the closing of graphics: the steps' own time and a
-  // little before and after.
-  EXPECT_NEAR(total_cs * 10.0, static_cast<double>(ms), 0.1 * static_cast<double>(ms));
+  // The first frame (the probe's frame, before the first square) lasts from the opening of the
+  // window, which the program's clock does not see; from the first square to the closing, the
+  // recording's time is the steps' own.
+  std::size_t first = 0;  // the frame that shows the first square, at (5, 5)
+  while (first < anim.frames.size() && anim.frames[first].rgb[(5 * 640 + 5) * 3 + 2] == 0) ++first;
+  ASSERT_LT(first, anim.frames.size());
+  int steps_cs = 0;
+  for (std::size_t i = first; i < anim.delays_cs.size(); ++i) steps_cs += anim.delays_cs[i];
+  EXPECT_NEAR(steps_cs * 10.0, static_cast<double>(ms), 0.1 * static_cast<double>(ms));
 }
 
 }  // namespace

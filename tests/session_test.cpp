@@ -57,7 +57,10 @@ class FakeBackend final : public Backend {
 // A table of backends that record which of them were asked to open.
 std::vector<int> asked;
 template <bool Available>
-bool available(const Settings&) { return Available; }
+bool available(const Settings&, std::string* why_not) {
+  if (!Available && why_not != nullptr) *why_not = "gone";
+  return Available;
+}
 template <int Id, bool Opens>
 std::unique_ptr<Backend> open_one(const char*, const Settings&, std::string* error) {
   asked.push_back(Id);
@@ -69,32 +72,43 @@ std::unique_ptr<Backend> open_one(const char*, const Settings&, std::string* err
   return std::make_unique<FakeBackend>(log);
 }
 
-TEST(OpenBackend, NamedEntriesOpenWhenNamedAndTheBestAvailableOtherwise) {
-  // 2 says it is available but does not open (a window whose only video driver is offscreen);
-  // 3 opens; 4 opens but is chosen only when named.
+TEST(OpenBackend, NamedEntriesOpenWhenNamedInAnyCaseAndTheBestAvailableOtherwise) {
+  // 1 is not available here ("gone"); 2 says it is available but does not open ("cannot": a
+  // window whose display does not answer); 3 opens; 4 opens but is chosen only when named.
   const BackendEntry table[] = {
-      {"absent", available<false>, open_one<1, true>},
-      {"seen", available<true>, open_one<2, false>},
-      {"plain", available<true>, open_one<3, true>},
+      {"absent", available<false>, open_one<1, true>, false, true, "the void"},
+      {"seen", available<true>, open_one<2, false>, false, true, "a glimpse"},
+      {"plain", available<true>, open_one<3, true>, false, true, "the plain"},
       {"quiet", available<true>, open_one<4, true>, true},
   };
   const BackendEntry without_plain[] = {
-      {"seen", available<true>, open_one<2, false>},
+      {"absent", available<false>, open_one<1, true>, false, true, "the void"},
+      {"seen", available<true>, open_one<2, false>, false, true, "a glimpse"},
       {"quiet", available<true>, open_one<4, true>, true},
   };
+  const std::string headless = "set WIREKIT_SURFACE=headless to run without a display";
   struct Case {
     const char* surface;
     std::span<const BackendEntry> entries;
     Outcome outcome;
     std::vector<int> asked;  // the entries asked to open, in order
+    std::string failure;     // what open_failure says
   };
   const Case cases[] = {
-      {"", table, Outcome::opened, {2, 3}},
-      {"quiet", table, Outcome::opened, {4}},
-      {"absent", table, Outcome::opened, {1}},  // named: asked even when it seems unavailable
-      {"seen", table, Outcome::cannot_open, {2}},
-      {"printer", table, Outcome::unknown_name, {}},
-      {"", without_plain, Outcome::none_available, {2}},
+      {"", table, Outcome::opened, {2, 3}, ""},
+      {"quiet", table, Outcome::opened, {4}, ""},
+      {"QUIET", table, Outcome::opened, {4}, ""},
+      {"Plain", table, Outcome::opened, {3}, ""},
+      {"absent", table, Outcome::opened, {1}, ""},  // named: asked even when it seems unavailable
+      // Named and failed: why, then what the automatic choice would open instead.
+      {"seen", table, Outcome::cannot_open, {2},
+       "The seen surface cannot open here: cannot; unset WIREKIT_SURFACE to use the plain, or " +
+           headless},
+      {"Seen", without_plain, Outcome::cannot_open, {2},
+       "The seen surface cannot open here: cannot; " + headless},
+      {"printer", table, Outcome::unknown_name, {}, ""},
+      {"", without_plain, Outcome::none_available, {2},
+       "No display found; absent: gone; seen: cannot; " + headless},
   };
   for (const Case& c : cases) {
     asked.clear();
@@ -104,6 +118,7 @@ TEST(OpenBackend, NamedEntriesOpenWhenNamedAndTheBestAvailableOtherwise) {
     EXPECT_EQ(opened.outcome, c.outcome) << "WIREKIT_SURFACE=" << c.surface;
     EXPECT_EQ(opened.backend != nullptr, c.outcome == Outcome::opened) << c.surface;
     EXPECT_EQ(asked, c.asked) << c.surface;
+    EXPECT_EQ(open_failure(opened, settings, c.entries), c.failure) << c.surface;
     if (c.outcome == Outcome::cannot_open) {
       EXPECT_EQ(opened.error, "cannot");
     }

@@ -100,6 +100,45 @@ TEST_F(Surface, SnapshotsBeforeEachClearAndAtClose) {
   EXPECT_FALSE(std::filesystem::exists(dir / "frame-0003.png"));
 }
 
+// The names of the frames in `dir`.
+std::set<std::string> frames_in(const std::filesystem::path& dir) {
+  std::set<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(dir)) {
+    const std::string name = e.path().filename().string();
+    if (name.starts_with("frame-")) names.insert(name);
+  }
+  return names;
+}
+
+// A clearing keeps the picture it clears, but a screen that shows only its background has none:
+// the clearing right after initgraph, and a clearing of a cleared screen, keep no frame.
+TEST_F(Surface, AClearingOfAScreenThatShowsOnlyItsBackgroundKeepsNoFrame) {
+  const auto dir = wirekit::test::fresh_dir("clear-blank");
+  setenv("WIREKIT_SNAPSHOT", dir.c_str(), 1);
+  int driver = DETECT, mode = 0;
+  initgraph(&driver, &mode, "");
+  ASSERT_EQ(graphresult(), grOk);
+  cleardevice();
+  setbkcolor(BLUE);  // a blue background is still only background
+  cleardevice();
+  EXPECT_EQ(frames_in(dir), std::set<std::string>{});
+  putpixel(5, 7, RED);
+  cleardevice();
+  cleardevice();
+  closegraph();
+  EXPECT_EQ(frames_in(dir), (std::set<std::string>{"frame-0001.png", "frame-0002.png"}));
+  auto picture = wirekit::test::blank_screen();
+  for (int y = 0; y < 480; ++y)
+    for (int x = 0; x < 640; ++x) wirekit::test::set_pixel(picture, x, y, 0, 0, 170);
+  auto dot = picture;
+  wirekit::test::set_pixel(dot, 5, 7, 170, 0, 0);
+  EXPECT_TRUE(wirekit::test::same_image(wirekit::test::load(dir / "frame-0001.png"), dot,
+                                        "clear-blank-dot"));
+  // closegraph keeps its frame whatever the screen shows.
+  EXPECT_TRUE(wirekit::test::same_image(wirekit::test::load(dir / "frame-0002.png"), picture,
+                                        "clear-blank-closed"));
+}
+
 TEST_F(Surface, ReopeningResetsScreenAndPalette) {
   int driver = 9, mode = 2;
   initgraph(&driver, &mode, "");

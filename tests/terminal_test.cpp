@@ -62,7 +62,8 @@ class TmuxRun {
     while (!v.empty() && v.back() == '\n') v.pop_back();
     return v;
   }
-  std::string capture() const { return shell(tmux() + " capture-pane -p -e -t 0"); }
+  // The pane as it shows, with wrapped lines joined.
+  std::string capture() const { return shell(tmux() + " capture-pane -p -e -J -t 0"); }
   void keys(const std::string& k) const { shell(tmux() + " send-keys -t 0 " + k); }
 
   // Waits until the capture holds every one of `needles`; false after `seconds`.
@@ -322,21 +323,47 @@ TEST_F(Terminal, ColourDepthFollowsTheTerminalOrTheSetting) {
   }
 }
 
+// The messages name what stands in the way, in a terminal that is one: TERM, not standard
+// output.
 TEST_F(Terminal, ADumbTerminalIsNoTerminalToDrawIn) {
   {  // asked for: the graphics error, in the terminal's own words
     TmuxRun run(CLIPDEMO_PATH, "TERM=dumb", "dumb");
-    EXPECT_TRUE(run.wait_for({"Graphics error: The terminal surface cannot open here (TERM is "
-                              "unset or dumb", "Press any key to halt:"}, 20))
+    EXPECT_TRUE(run.wait_for({"Graphics error: The terminal surface cannot open here: "
+                              "TERM='dumb' names no terminal that can show the picture (set "
+                              "TERM to the terminal's type, such as xterm-256color); set "
+                              "WIREKIT_SURFACE=headless to run without a display",
+                              "Press any key to halt:"}, 20))
         << run.capture();
     run.keys("x");
     EXPECT_EQ(run.status(10), 1);
   }
-  {  // chosen automatically: there is nothing to choose
+  {  // chosen automatically: there is nothing to choose, and each says why
     TmuxRun run(CLIPDEMO_PATH, "WIREKIT_SURFACE= TERM=dumb", "dumb-auto");
-    EXPECT_TRUE(run.wait_for({"Graphics error: No display found"}, 20)) << run.capture();
+    EXPECT_TRUE(run.wait_for({"Graphics error: No display found; window: DISPLAY and "
+                              "WAYLAND_DISPLAY are unset",
+                              "; terminal: TERM='dumb' names no terminal that can show the "
+                              "picture"}, 20))
+        << run.capture();
+    EXPECT_EQ(run.capture().find("standard output is not a terminal"), std::string::npos);
     run.keys("x");
     EXPECT_EQ(run.status(10), 1);
   }
+  {  // TERM unset
+    TmuxRun run(CLIPDEMO_PATH, "TERM=", "no-term");
+    EXPECT_TRUE(run.wait_for({"The terminal surface cannot open here: TERM is unset"}, 20))
+        << run.capture();
+    run.keys("x");
+    EXPECT_EQ(run.status(10), 1);
+  }
+}
+
+// A wait for a key at the end of input lets the program end: its prompt's line is ended, so
+// that what the shell prints next starts a line of its own.
+TEST_F(Terminal, TheLineOfAKeyPromptEndsWhenInputHasEnded) {
+  TmuxRun run(std::string(CLIPDEMO_PATH) + " </dev/null; printf 'next'", "TERM=dumb", "eof");
+  ASSERT_TRUE(run.wait_for({"Press any key to halt:", "next"}, 20)) << run.capture();
+  const std::string shown = run.capture();
+  EXPECT_NE(shown.find("Press any key to halt:\nnext"), std::string::npos) << shown;
 }
 
 // A DISPLAY that names no server (and a Wayland socket that is not there) leaves SDL only its
@@ -344,24 +371,34 @@ TEST_F(Terminal, ADumbTerminalIsNoTerminalToDrawIn) {
 // an allocation to the end, which the leak checker would count against the program.)
 TEST_F(Terminal, AStaleDisplayFallsThroughToTheTerminal) {
   TmuxRun run(PROBE_PATH,
-              "WIREKIT_SURFACE= DISPLAY=:65000 WAYLAND_DISPLAY=wirekit-none "
+              "WIREKIT_SURFACE= DISPLAY=:65000 WAYLAND_DISPLAY=wirekit-none XDG_RUNTIME_DIR= "
               "ASAN_OPTIONS=detect_leaks=0",
               "stale");
   EXPECT_TRUE(run.wait_for({";2;255;255;255m"}, 20)) << run.capture();
   run.keys("x");
   EXPECT_EQ(run.status(10), 0);
+  // What the display libraries say when they cannot connect stays off the user's screen.
+  ASSERT_TRUE(run.wait_for({"key 120"}, 10)) << run.capture();
+  EXPECT_EQ(run.capture().find("XDG_RUNTIME_DIR"), std::string::npos) << run.capture();
 }
 
 // Warnings, and anything else written to standard error while the picture is up, stand in the
-// shell once the program has ended.
-TEST_F(Terminal, WarningsAreSeenAfterTheTerminalIsRestored) {
-  TmuxRun run(PROBE_PATH, "WIREKIT_SPEED=fast WIREKIT_SNAPSHOT=/proc/wirekit-none", "warnings");
-  ASSERT_TRUE(run.wait_for({";2;255;255;255m"}, 20)) << run.capture();
-  run.keys("x");
-  EXPECT_EQ(run.status(10), 0);
-  EXPECT_TRUE(run.wait_for({"wirekit: WIREKIT_SPEED='fast' is not a speed",
-                            "wirekit: cannot write snapshot /proc/wirekit-none", "key 120"}, 10))
-      << run.capture();
+// shell once the program has ended, each once: those from before the picture went up stay on
+// the shell's screen, those from while it was up are shown after it.
+TEST_F(Terminal, WarningsAreSeenOnceAfterTheTerminalIsRestored) {
+  TmuxRun run(PROBE_PATH,
+              "WIREKIT_SPEED=fast WIREKIT_KEYS=0,bogus1,x WIREKIT_SNAPSHOT=/proc/wirekit-none",
+              "warnings");
+  EXPECT_EQ(run.status(20), 0) << run.capture();
+  const char* const lines[] = {"wirekit: WIREKIT_SPEED='fast' is not a speed",
+                               "wirekit: WIREKIT_KEYS: 'bogus1' is not a key",
+                               "wirekit: cannot write snapshot /proc/wirekit-none", "key 120"};
+  ASSERT_TRUE(run.wait_for({lines[0], lines[1], lines[2], lines[3]}, 10)) << run.capture();
+  const std::string shown = run.capture();
+  for (const char* line : lines) {
+    const std::size_t first = shown.find(line);
+    EXPECT_EQ(shown.find(line, first + 1), std::string::npos) << line << " twice in:\n" << shown;
+  }
 }
 
 // Whether the process is asleep (waiting for its input, once it has started).

@@ -140,14 +140,17 @@ TEST_F(TextCalls, SettingsReadBackAndBadOnesAreErrorsThatChangeNothing) {
   gettextsettings(nullptr);
   EXPECT_EQ(graphresult(), grError);
 
-  // A font we do not have: the default font, with the direction and size asked for.
-  settextstyle(11, HORIZ_DIR, 3);
-  EXPECT_EQ(graphresult(), grInvalidFontNum);
-  gettextsettings(&t);
-  EXPECT_EQ(t.font, DEFAULT_FONT);
-  EXPECT_EQ(t.charsize, 3);
-  EXPECT_EQ(textheight("x"), 24);
-  EXPECT_EQ(textwidth("four"), 96);
+  // A font we do not have (13, at five times) keeps the text as it was, at its own size.
+  settextstyle(SMALL_FONT, HORIZ_DIR, 4);
+  for (int font : {11, 13, -1}) {
+    settextstyle(font, VERT_DIR, 5);
+    EXPECT_EQ(graphresult(), grInvalidFontNum) << font;
+    gettextsettings(&t);
+    EXPECT_EQ(t.font, SMALL_FONT) << font;
+    EXPECT_EQ(t.direction, HORIZ_DIR) << font;
+    EXPECT_EQ(t.charsize, 4) << font;
+    EXPECT_EQ(textheight("x"), 7) << font;
+  }
 }
 
 TEST_F(TextCalls, UserCharSizeScalesStrokedText) {

@@ -178,17 +178,45 @@ TEST(TextLayout, BitmapWidthAndHeightScaleByWholeFactors) {
   }
 }
 
-// At charsize 3 a font unit is one pixel, so widths add up exactly.
-TEST(TextLayout, StrokedWidthIsTheSumOfItsCharacters) {
+// textheight of every stroked font at every charsize: the unscaled height at charsize 4 (28,
+// and 7 for the small font) times the size's factor, 3/5 2/3 3/4 1 4/3 5/3 2 8/3 3 10/3, its
+// fraction dropped.
+TEST(TextLayout, StrokedHeightsFollowTheSizeTable) {
+  const int tall[max_char_size] = {16, 18, 21, 28, 37, 46, 56, 74, 84, 93};
+  const int small[max_char_size] = {4, 4, 5, 7, 9, 11, 14, 18, 21, 23};
+  for (int f = 1; f <= last_font; ++f) {
+    const int* expected = f == 2 ? small : tall;
+    EXPECT_EQ(natural_height(f), expected[3]) << font_name(f);
+    for (int size = 1; size <= max_char_size; ++size) {
+      for (int direction : {0, 1}) {
+        TextStyle s;
+        ASSERT_EQ(set_text_style(s, f, direction, size), Outcome::ok);
+        EXPECT_EQ(text_height(s), expected[size - 1]) << font_name(f) << " size " << size;
+      }
+    }
+  }
+}
+
+// User factors of 21 over the unscaled height make a font unit one pixel along the text, so
+// widths there are the sum of the characters' units; every charsize scales that by its factor.
+TEST(TextLayout, StrokedWidthsAreTheUnitsScaledByTheSizeFactor) {
+  const std::string text = "Wirekit draws 42 labels.";
   for (int f = 1; f <= last_font; ++f) {
     TextStyle s;
-    ASSERT_EQ(set_text_style(s, f, 0, 3), Outcome::ok);
-    const std::string text = "Wirekit draws 42 labels.";
-    int sum = 0;
-    for (char ch : text) sum += text_width(s, std::string(1, ch));
-    EXPECT_EQ(text_width(s, text), sum) << font_name(f);
+    ASSERT_EQ(set_user_char_size(s, 21, natural_height(f), 1, 1), Outcome::ok);
+    ASSERT_EQ(set_text_style(s, f, 0, 0), Outcome::ok);
+    int units = 0;
+    for (char ch : text) units += text_width(s, std::string(1, ch));
+    EXPECT_EQ(text_width(s, text), units) << font_name(f);
     EXPECT_GT(text_width(s, "W"), text_width(s, "i")) << font_name(f);
     EXPECT_EQ(text_width(s, "\x01\x80\xFF"), 0) << "codes without a glyph take no room";
+    for (int size = 1; size <= max_char_size; ++size) {
+      ASSERT_EQ(set_text_style(s, f, 0, size), Outcome::ok);
+      const SizeFactor k = size_factor(size);
+      // units x height x n / (21 d), rounded to the nearest pixel.
+      const long long num = 1LL * units * natural_height(f) * k.n, den = 21LL * k.d;
+      EXPECT_EQ(text_width(s, text), (2 * num + den) / (2 * den)) << font_name(f) << " " << size;
+    }
   }
 }
 
@@ -199,7 +227,7 @@ TEST(TextLayout, StrokedSizeGrowsSmoothlyWithCharsizeAndUserFactors) {
     for (int size = 1; size <= max_char_size; ++size) {
       ASSERT_EQ(set_text_style(s, f, 0, size), Outcome::ok);
       const int h = text_height(s), w = text_width(s, "Sample");
-      EXPECT_GT(h, previous_h) << font_name(f) << " size " << size;
+      EXPECT_GE(h, previous_h) << font_name(f) << " size " << size;
       EXPECT_GT(w, previous_w) << font_name(f) << " size " << size;
       previous_h = h;
       previous_w = w;
@@ -210,6 +238,10 @@ TEST(TextLayout, StrokedSizeGrowsSmoothlyWithCharsizeAndUserFactors) {
     ASSERT_EQ(set_text_style(s, f, 0, 0), Outcome::ok);
     EXPECT_NEAR(text_width(s, "Sample"), 2 * natural_w, 1) << font_name(f);
     EXPECT_NEAR(text_height(s), 1.5 * natural_h, 1.5) << font_name(f);
+    // However small the factors, the text keeps a row.
+    ASSERT_EQ(set_user_char_size(s, 1, 32767, 1, 32767), Outcome::ok);
+    EXPECT_EQ(text_height(s), 1) << font_name(f);
+    EXPECT_EQ(text_width(s, "Sample"), 0) << font_name(f);
   }
 }
 
@@ -473,7 +505,7 @@ TEST(TextDrawing, TheLargestUserFactorsCostNoMoreThanTheScreen) {
 
 // --- Settings --------------------------------------------------------------------------------
 
-TEST(TextSettings, BadArgumentsChangeNothingAndUnknownFontsFallBack) {
+TEST(TextSettings, BadArgumentsAndUnknownFontsChangeNothing) {
   TextStyle s;
   ASSERT_EQ(set_text_style(s, 3, 1, 5), Outcome::ok);
   ASSERT_EQ(set_text_justify(s, 1, 0), Outcome::ok);
@@ -491,12 +523,15 @@ TEST(TextSettings, BadArgumentsChangeNothingAndUnknownFontsFallBack) {
     EXPECT_EQ(s.horiz, 1);
     EXPECT_EQ(s.vert, 0);
   }
-  for (int f : {11, -1, 1000}) {
+  // A font we do not have (a program asking for font 13 at size 5) keeps the text as it was,
+  // rather than set the 8x8 font at that size.
+  for (int f : {11, 13, -1, 1000}) {
     TextStyle t;
-    EXPECT_EQ(set_text_style(t, f, 1, 3), Outcome::unknown_font) << f;
-    EXPECT_EQ(t.font, bitmap_font);
-    EXPECT_EQ(t.direction, 1);
-    EXPECT_EQ(t.charsize, 3);
+    ASSERT_EQ(set_text_style(t, 2, 0, 4), Outcome::ok);
+    EXPECT_EQ(set_text_style(t, f, 1, 5), Outcome::unknown_font) << f;
+    EXPECT_EQ(t.font, 2);
+    EXPECT_EQ(t.direction, 0);
+    EXPECT_EQ(t.charsize, 4);
   }
   for (auto f : {std::array{0, 1, 1, 1}, {1, 0, 1, 1}, {1, 1, -2, 1}, {1, 1, 1, 32768}}) {
     TextStyle t;

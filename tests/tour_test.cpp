@@ -1,5 +1,6 @@
-// Programs of the era written in C, run unchanged: the tour of every drawing call against its
-// golden picture, and a fill that recurses once per pixel over the whole screen.
+// Programs of the era written in C, run unchanged: the tour of every drawing call and the
+// console example against their golden pictures, and a fill that recurses once per pixel over
+// the whole screen.
 #include <gtest/gtest.h>
 #include <algorithm>
 
@@ -15,13 +16,14 @@ TEST(Tour, DrawsItsGoldenScreenAndEndsOnAKey) {
                                                 {"WIREKIT_SNAPSHOT", dir.string()}});
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, "");
-  // frame 1 is the blank screen before the clearing, frame 2 the tour before setgraphmode;
-  // Esc, waiting once the script is used up, ends the animation before its first frame.
-  EXPECT_TRUE(wirekit::test::matches_golden(wirekit::test::load(dir / "frame-0002.png"), "tour"));
-  const auto end = wirekit::test::load(dir / "frame-0003.png");
+  // The clearing of the blank screen after initgraph keeps no frame: frame 1 is the tour before
+  // setgraphmode; Esc, waiting once the script is used up, ends the animation before its first
+  // frame.
+  EXPECT_TRUE(wirekit::test::matches_golden(wirekit::test::load(dir / "frame-0001.png"), "tour"));
+  const auto end = wirekit::test::load(dir / "frame-0002.png");
   EXPECT_EQ(end.height, 350);
   EXPECT_EQ(std::count(end.rgb.begin(), end.rgb.end(), 0), std::ptrdiff_t(end.rgb.size()));
-  EXPECT_FALSE(std::filesystem::exists(dir / "frame-0004.png"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "frame-0003.png"));
 }
 
 // Sixty frames on two pages in 640 x 350; the last one shown is the picture at closegraph.
@@ -32,8 +34,25 @@ TEST(Tour, AnimatesOnTwoPagesUntilItsLastFrame) {
                                                 {"WIREKIT_SNAPSHOT", dir.string()}});
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_TRUE(
-      wirekit::test::matches_golden(wirekit::test::load(dir / "frame-0003.png"), "tour-pages"));
-  EXPECT_FALSE(std::filesystem::exists(dir / "frame-0004.png"));
+      wirekit::test::matches_golden(wirekit::test::load(dir / "frame-0002.png"), "tour-pages"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "frame-0003.png"));
+}
+
+// The console example: its text screen, a level read by scanf from standard input, a help
+// window put back as it was, the graphics screen that printf writes on, and the text screen
+// again as it was left.
+TEST(ConsoleExample, TextGraphicsAndTheStreamsAsItsGoldens) {
+  const auto dir = wirekit::test::fresh_dir("console-example");
+  const auto r = wirekit::test::run(CONSOLE_PATH, {{"WIREKIT_SURFACE", "headless"},
+                                                   {"WIREKIT_KEYS", "f1,x,y"},
+                                                   {"WIREKIT_SNAPSHOT", dir.string()}},
+                                    "4\n");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "Which level (1-9)? Level 4   Score 40");
+  EXPECT_TRUE(wirekit::test::matches_golden(wirekit::test::load(dir / "frame-0003.png"),
+                                            "console-example-graphics"));
+  EXPECT_TRUE(wirekit::test::matches_golden(wirekit::test::load(dir / "frame-0004.png"),
+                                            "console-example-text"));
 }
 
 TEST(Tour, GraphicsErrorIsPrintedWithTheLibrarysCode) {

@@ -157,6 +157,33 @@ TEST_F(WindowBackend, PalrampWaitingForAKeyUsesAlmostNoCpuAndAKeyEndsIt) {
   EXPECT_EQ(child.finish().status, 0);
 }
 
+// A keyboard handler on vector 9 sees the window's keys go down and come up when they do,
+// not at once as from a terminal: a held key gives its make code, then its break code later.
+TEST_F(WindowBackend, AKeyboardHandlerSeesTheWindowsPressesAndReleases) {
+  wirekit::test::Child child(KEYBOARD_PROBE_C_PATH,
+                             {{"DISPLAY", x_.name()}, {"WIREKIT_SURFACE", "window"},
+                              {"WIREKIT_KEYS", ""}, {"ASAN_OPTIONS", no_leak_check}},
+                             "handler");
+  // The script is unset in the child: it reads the window's keyboard.
+  const auto w = wait_for_window(x_.display(), "keyboard_probe_c", 20);
+  ASSERT_TRUE(w);
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  wirekit::test::send_key(x_.display(), *w, XK_a, true);
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));  // held: some delays pass
+  wirekit::test::send_key(x_.display(), *w, XK_a, false);
+  wirekit::test::send_key(x_.display(), *w, XK_Escape, true);
+  wirekit::test::send_key(x_.display(), *w, XK_Escape, false);
+  const auto r = child.finish(20);
+  EXPECT_EQ(r.status, 0);
+  // codes 1e@N 9e@M 01@.. 81@.., with M after N: the release came after delays.
+  int down = -1, up = -1;
+  ASSERT_EQ(std::sscanf(r.out.c_str(), "codes 1e@%d 9e@%d", &down, &up), 2) << r.out;
+  EXPECT_GT(up, down) << r.out;
+  EXPECT_NE(r.out.find(" 01@"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find(" 81@"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("keys 1e61 011b"), std::string::npos) << r.out;
+}
+
 // Waits until the program's output holds `text`.
 bool wait_output(wirekit::test::Child& child, const std::string& text, double seconds) {
   return wirekit::test::wait_until(seconds,
@@ -291,25 +318,42 @@ TEST_F(WindowBackend, PointerMotionIsPresentedAtTheFrameRateNotPerEvent) {
   EXPECT_EQ(child.finish().status, 0);
 }
 
-// Without a display server, SDL would open its offscreen driver: a window nobody sees.
+// Without a display server, SDL would open its offscreen driver: a window nobody sees. The
+// message says which display did not answer, and what to set instead; nothing else is printed.
 TEST(WindowWithoutDisplay, AskedForIsAGraphicsErrorAndUnsetFallsThrough) {
   struct Case {
     const char* surface;
     const char* display;
+    const char* wayland;
     const char* sdl_driver;
     int status;
     const char* output;  // how standard output starts
   };
   const Case cases[] = {
-      {"window", "", "", 1, "Graphics error: The window surface cannot open here (no display"},
-      {"window", ":65000", "", 1, "Graphics error: The window surface cannot open here"},
-      {"", ":65000", "", 1, "Graphics error: No display found"},
-      {"window", "", "offscreen", 0, ""},  // asked for by name: it opens
+      {"window", "", "", "", 1,
+       "Graphics error: The window surface cannot open here: DISPLAY and WAYLAND_DISPLAY are "
+       "unset, so there is no display to show it on; set WIREKIT_SURFACE=headless to run "
+       "without a display\n"},
+      {"WINDOW", ":65000", "", "", 1,
+       "Graphics error: The window surface cannot open here: no display answers at "
+       "DISPLAY=':65000'; set WIREKIT_SURFACE=headless to run without a display\n"},
+      {"window", ":65000", "/nonexistent/wayland-9", "", 1,
+       "Graphics error: The window surface cannot open here: no display answers at "
+       "DISPLAY=':65000' or WAYLAND_DISPLAY='/nonexistent/wayland-9'; set"},
+      {"window", "", "wayland-9", "", 1,
+       "Graphics error: The window surface cannot open here: WAYLAND_DISPLAY='wayland-9' cannot "
+       "be reached without XDG_RUNTIME_DIR, and DISPLAY is unset; set"},
+      {"", ":65000", "", "", 1,
+       "Graphics error: No display found; window: no display answers at DISPLAY=':65000'; "
+       "terminal: standard output is not a terminal; set WIREKIT_SURFACE=headless to run "
+       "without a display\n"},
+      {"window", "", "", "offscreen", 0, ""},  // asked for by name: it opens
   };
   for (const Case& c : cases) {
     wirekit::test::Child child(CLIPDEMO_PATH, {{"WIREKIT_SURFACE", c.surface},
                                                {"DISPLAY", c.display},
-                                               {"WAYLAND_DISPLAY", ""},
+                                               {"WAYLAND_DISPLAY", c.wayland},
+                                               {"XDG_RUNTIME_DIR", ""},
                                                {"SDL_VIDEODRIVER", c.sdl_driver},
                                                {"WIREKIT_KEYS", c.status == 0 ? "1" : ""},
                                                {"ASAN_OPTIONS", no_leak_check}});
@@ -319,6 +363,7 @@ TEST(WindowWithoutDisplay, AskedForIsAGraphicsErrorAndUnsetFallsThrough) {
     EXPECT_EQ(r.out.rfind(c.output, 0), 0u) << r.out;
     if (c.status == 1) {
       EXPECT_NE(r.out.find("\nPress any key to halt:"), std::string::npos) << r.out;
+      EXPECT_EQ(r.err, "") << c.surface << "/" << c.display << "/" << c.wayland;
     }
   }
 }
@@ -434,6 +479,57 @@ TEST_F(WindowBackend, TextModeIsShownAtFourByThree) {
   EXPECT_NEAR(last - first + 1, 16 * 2.4, 1.5);
   EXPECT_NEAR(first, 12 * 16 * 2.4, 1.5);
   ask_to_close(x_.display(), *w);  // counts as Esc, the key the probe waits for
+  EXPECT_EQ(child.finish().status, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A window smaller than the page shrinks the picture by area: every thin line stays whole,
+// dimmer where it shares a window row with black, never dropped where nearest-pixel scaling
+// would skip its row, and a diagonal stays unbroken.
+TEST_F(WindowBackend, ASmallWindowKeepsEveryThinLine) {
+  wirekit::test::Child child(MODE_PROBE_PATH, {{"DISPLAY", x_.name()},
+                                               {"WIREKIT_SURFACE", "window"},
+                                               {"WIREKIT_SPEED", "max"}, {"WIREKIT_KEYS", ""},
+                                               {"ASAN_OPTIONS", no_leak_check}},
+                             "lines");
+  const auto w = wait_for_window(x_.display(), "mode_probe", 20);
+  ASSERT_TRUE(w);
+  XResizeWindow(x_.display(), *w, 400, 300);  // 0.625 window pixels a page pixel
+  XFlush(x_.display());
+  const auto lit = [](Rgb8 c) { return c.r > 0 || c.g > 0 || c.b > 0; };
+  // The window rows that page row y covers, at 300 / 480.
+  const auto rows_of = [](int y) { return std::pair{y * 300 / 480, ((y + 1) * 300 - 1) / 480}; };
+  RawShot s;
+  const auto line_whole = [&](int y) {
+    const auto [first, last] = rows_of(y);
+    for (int x = 40 * 400 / 640 + 1; x < 600 * 400 / 640; ++x) {
+      bool any = false;
+      for (int r = first; r <= last; ++r) any = any || lit(s.at(x, r));
+      if (!any) return false;
+    }
+    return true;
+  };
+  // Drawn last: the diagonal's far end.
+  ASSERT_TRUE(wirekit::test::wait_until(20, [&] {
+    s = raw_screenshot(x_.display(), *w);
+    return s.width == 400 && s.height == 300 && line_whole(50 + 13 * 29);
+  }, 100)) << s.width << "x" << s.height;
+  for (int k = 0; k < 30; ++k)
+    EXPECT_TRUE(line_whole(50 + 13 * k)) << "line at page row " << 50 + 13 * k;
+  // The diagonal from (40, 40) to (600, 440): in each window column along it, a lit pixel near
+  // its row.
+  for (int x = 40 * 400 / 640 + 1; x < 600 * 400 / 640; ++x) {
+    const double page_x = (x + 0.5) * 640 / 400;
+    const int y = static_cast<int>((40 + (page_x - 40) * 400 / 560) * 300 / 480);
+    bool any = false;
+    for (int r = std::max(0, y - 2); r <= std::min(299, y + 2); ++r)
+      any = any || (s.at(x, r).r > 0 && s.at(x, r).g > 0 && s.at(x, r).b < s.at(x, r).r);
+    EXPECT_TRUE(any) << "the diagonal breaks at window column " << x;
+  }
+  ask_to_close(x_.display(), *w);
   EXPECT_EQ(child.finish().status, 0);
 }
 

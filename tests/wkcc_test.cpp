@@ -157,7 +157,7 @@ TEST(WkccBuilds, TheTourInCUnchangedDrawingItsGoldenScreen) {
                                                         {"WIREKIT_SNAPSHOT", snapshots.string()}});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_TRUE(
-      wirekit::test::matches_golden(wirekit::test::load(snapshots / "frame-0002.png"), "tour"));
+      wirekit::test::matches_golden(wirekit::test::load(snapshots / "frame-0001.png"), "tour"));
 }
 
 TEST(WkccBuilds, CxxProgramsOfTheEraWithVoidMainAndImplicitInt) {

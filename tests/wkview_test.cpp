@@ -191,37 +191,41 @@ TEST(WkviewKeys, MouseDragsTurnMoveAndZoom) {
   EXPECT_FALSE(wkview::drag(v, 10, 0, wkview::right_button));
 }
 
-TEST(WkviewKeys, StatusLineShowsFileCountsAndAnglesAndWhatFits) {
+// Two lines: what is shown, its name giving way to the counts; and how, every field of it,
+// the clipping state included, in the status line's 79 columns whatever the angles and zoom.
+TEST(WkviewKeys, StatusLinesShowFileAndCountsThenEveryFieldOfTheView) {
   wkview::View v = wkview::start_view();
   wkview::apply(Action::roll_right, v);
   wkview::apply(Action::toggle_clip, v);
-  const std::string all =
-      "house.scene  14 polygons  58 vertices  x 20  y 30  z 5  zoom 1.00  perspective  clip on";
+  const std::string view = "x 20  y 30  z 5  zoom 1.00  perspective  clip on";
   struct Case {
     std::string name;
     std::size_t columns;
-    std::string line;
+    std::string file;
   };
   const Case cases[] = {
-      {"house.scene", 200, all},
-      {"house.scene", all.size(), all},
-      {"house.scene", all.size() - 1, all.substr(0, all.size() - 9)},  // the clip state goes
-      {"house.scene", 79, all.substr(0, all.size() - 9)},
-      {"house.scene", 70, all.substr(0, all.size() - 22)},  // and the projection
-      {"house.scene", 40, all.substr(0, 40)},               // the angles are cut, never left out
-      {"a-very-long-name-for-a-scene.scene", 200,
-       "a-very-long-name-for-...  14 polygons  58 vertices  x 20  y 30  z 5  zoom 1.00  "
-       "perspective  clip on"},
+      {"house.scene", 79, "house.scene  14 polygons  58 vertices"},
+      {"a-name-of-fifty-characters-for-a-scene-file.scene", 79,
+       "a-name-of-fifty-characters-for-a-scene-file.scene  14 polygons  58 vertices"},
+      {"a-name-of-sixty-characters-for-a-scene-file-in-a-folder.scene", 60,
+       "a-name-of-sixty-characters-for-...  14 polygons  58 vertices"},
+      {"a-long-name.scene", 30, "a-long-n...  14 polygons  58 vertices"},  // then both cut
   };
   for (const auto& c : cases) {
-    const std::string line = wkview::status_line(c.name, "polygons", 14, 58, v, c.columns);
-    EXPECT_EQ(line, c.line) << c.columns;
-    EXPECT_LE(line.size(), c.columns);
+    const wkview::Status s = wkview::status_lines(c.name, "polygons", 14, 58, v, c.columns);
+    EXPECT_EQ(s.file, c.file.substr(0, c.columns)) << c.name << " in " << c.columns;
+    EXPECT_EQ(s.view, view.substr(0, c.columns));
   }
-  wkview::apply(Action::toggle_perspective, v);
-  for (int i = 0; i < 8; ++i) wkview::apply(Action::zoom_in, v);
-  EXPECT_EQ(wkview::status_line("t.graph", "edges", 9, 8, v, 200),
-            "t.graph  9 edges  8 vertices  x 20  y 30  z 5  zoom 5.96  parallel  clip on");
+  // The widest view line there is fits.
+  v.angle_x = v.angle_y = v.angle_z = -3.1f;
+  v.perspective = false;
+  v.clip = false;
+  for (int i = 0; i < 100; ++i) wkview::apply(Action::zoom_in, v);
+  const wkview::Status widest = wkview::status_lines("t.graph", "edges", 32767, 32767, v, 79);
+  EXPECT_EQ(widest.view, "x -178  y -178  z -178  zoom 12.00  parallel  clip off");
+  EXPECT_EQ(widest.file, "t.graph  32767 edges  32767 vertices");
+  EXPECT_LE(std::string("x -179  y -179  z -179  zoom 12.00  perspective  clip off").size(),
+            wkview::status_columns);
 }
 
 // --- Loading errors, as the user sees them ---------------------------------------------------
@@ -291,6 +295,11 @@ TEST_F(WkviewErrors, TableOfMessagesAndStatuses) {
   const std::string nan_scene = file("nan.scene", "1\n2\n0 nan 0 1\n1 0 0 1\n0 0\n");
   const std::string negative = file("negative.scene", "-3\n");
   const std::string graph_as_scene = file("cube.graph", "\n  -1.000 1.000 -1.000\n");
+  // A negative count of points reads no vertex: its coordinates become what follows.
+  const std::string negative_points =
+      file("points.scene", "2\n2\n0 0 0 1\n1 0 0 1\n5 5\n-3\n0 0 0 1\n1 0 0 1\n0 1 0 1\n5 5\n");
+  const std::string scene_as_graph =
+      file("tri.scene", "1\n3\n0 0 0 1\n100 0 0 1\n50 80 0 1\n200 150\n");
   const std::string missing = (dir / "missing.scene").string();
   const std::string odd_name = (dir / "\x1b]0;title\x07.scene").string();
   const std::string odd_shown = (dir / "\\x1b]0;title\\x07.scene").string();
@@ -313,6 +322,13 @@ TEST_F(WkviewErrors, TableOfMessagesAndStatuses) {
       {{negative}, 1, "wkview: " + negative + ":1:1: the number of polygons is negative (found '-3')"},
       {{graph_as_scene}, 1, "wkview: " + graph_as_scene + ":2:3: the number of polygons is negative "
                             "(found '-1.000'); a graph file is read with --graph FILE --vertices N"},
+      {{negative_points}, 1, "wkview: " + negative_points + ":6:1: the number of points of "
+                              "polygon 2 is negative (found '-3')"},
+      {{"--lenient", negative_points}, 1, "wkview: " + negative_points + ":6:1: the number of "
+                                          "points of polygon 2 is negative (found '-3')"},
+      {{"--graph", scene_as_graph, "--vertices", "3"}, 1,
+       "wkview: " + scene_as_graph + ":5:1: vertex number outside 1 to 3 (found '50'); a scene "
+       "file is read without --graph"},
       {{nan_scene}, 1, "wkview: " + nan_scene + ": vertex 1 of polygon 1 has a coordinate that "
                        "is not a finite number"},
       {{"--graph", square, "--vertices", "5"}, 1,
@@ -527,7 +543,8 @@ TEST(WkviewSamples, EveryOneLoadsWithoutAMessage) {
   }
 }
 
-// The start view is centred and reaches 80% of the screen's half width or half height.
+// The start view's picture is centred on the screen and reaches 80% of its width or height,
+// whatever the perspective makes of the model's box.
 TEST(WkviewSamples, StartViewIsFittedToTheScreen) {
   for (const Sample& s : samples()) {
     const auto dir = wirekit::test::fresh_dir("wkview-fit");
@@ -535,19 +552,24 @@ TEST(WkviewSamples, StartViewIsFittedToTheScreen) {
     ASSERT_EQ(r.status, 0) << s.name << r.err;
     const auto image = wirekit::test::load(dir / "frame-0001.png");
     ASSERT_EQ(image.width, 640);
-    int reach_x = 0, reach_y = 0, lit = 0;
-    for (int y = 0; y < wkview::status_top; ++y) {  // the picture, not the status line
+    int left = 640, right = -1, top = 480, bottom = -1, lit = 0;
+    for (int y = 0; y < wkview::status_top; ++y) {  // the picture, not the status lines
       for (int x = 0; x < image.width; ++x) {
         const auto* px = &image.rgb[(std::size_t(y) * 640 + std::size_t(x)) * 3];
         if (px[0] == 0 && px[1] == 0 && px[2] == 0) continue;
         ++lit;
-        reach_x = std::max(reach_x, std::abs(x - 320));
-        reach_y = std::max(reach_y, std::abs(y - 240));
+        left = std::min(left, x);
+        right = std::max(right, x);
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
       }
     }
-    const double reach = std::max(reach_x / 320.0, reach_y / 240.0);
     EXPECT_GT(lit, 200) << s.name;
-    EXPECT_NEAR(reach, 0.8, 0.015) << s.name << ": reaches " << reach_x << ", " << reach_y;
+    const double reach = std::max((right - left + 1) / 640.0, (bottom - top + 1) / 480.0);
+    EXPECT_NEAR(reach, 0.8, 0.01) << s.name << ": " << left << "-" << right << " x " << top
+                                  << "-" << bottom;
+    EXPECT_NEAR((left + right) / 2.0, 319.5, 1.5) << s.name << ": " << left << "-" << right;
+    EXPECT_NEAR((top + bottom) / 2.0, 239.5, 1.5) << s.name << ": " << top << "-" << bottom;
   }
 }
 

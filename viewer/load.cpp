@@ -2,8 +2,8 @@
 // it came, so that a failed read is reported at its token's line and column in this module's
 // own words. Problems the readers recover from count as errors unless --lenient is given, and
 // so does anything after the data. A graph file whose layout fits another vertex count than
-// --vertices says is reported as such. The file is opened and read once (viewer/source.h), and
-// its name is shown escaped and cut short.
+// --vertices says is reported as such, and a scene file read as a graph gets a hint. The file is
+// opened and read once (viewer/source.h), and its name is shown escaped and cut short.
 #include "viewer/load.h"
 
 #include <cmath>
@@ -98,12 +98,28 @@ struct Capture {
   long more_problems = 0;        // past those
   std::string last_text;         // the latest problem past those, and where it came
   long last_position = -1;
+  int polygons = 0;  // the polygon blocks begun
+  // The first polygon whose number of points is negative ("polygon N"), marked at its count.
+  std::optional<Notice> negative_points;
 };
+
+// A polygon's number of points as the scene reader reports it, with the position just past it.
+// A negative one reads no vertex, so the reader takes the polygon's coordinates for what
+// follows them: kept, to be named as the cause of what goes wrong after it.
+void note_point_count(Capture& c, const char* message, long position) {
+  if (std::strstr(message, " points in polygon") == nullptr) return;
+  ++c.polygons;
+  if (!c.negative_points && std::atoi(message) < 0)
+    c.negative_points = Notice{"polygon " + std::to_string(c.polygons), c.source.mark(position, 0)};
+}
 
 void catch_message(void* context, const char* message, long position) {
   auto* c = static_cast<Capture*>(context);
   if (c->keep_listing) c->listing += message;
-  if (std::strstr(message, "rror reading") == nullptr) return;
+  if (std::strstr(message, "rror reading") == nullptr) {
+    note_point_count(*c, message, position);
+    return;
+  }
   if (c->problems.size() < named_problems) {
     c->problems.push_back({message, c->source.mark(position, tokens_back_of(message))});
   } else {
@@ -211,7 +227,9 @@ int Model::edges() const {
   return n;
 }
 
-Loaded load(const Options& options) {
+namespace {
+
+Loaded load_file(const Options& options) {
   Loaded out;
   const std::string& path = options.file;
   const std::string shown_name = wirekit::shown_path(path);
@@ -244,6 +262,12 @@ Loaded load(const Options& options) {
     out.error = shown_name + ": cannot be read";
     return out;
   }
+  if (capture.negative_points) {  // what went wrong after it comes from it
+    out.error = placed(shown_name, source->place(capture.negative_points->mark),
+                       "the number of points of " + capture.negative_points->text +
+                           " is negative");
+    return out;
+  }
   if (graph_file && (!read || trailing)) {
     if (const auto n = source->other_vertex_count(options.vertices)) {
       out.error = shown_name + ": holds " + std::to_string(*n) + " vertices, not the " +
@@ -273,6 +297,17 @@ Loaded load(const Options& options) {
     return out;
   }
   out.model = std::move(model);
+  return out;
+}
+
+}  // namespace
+
+Loaded load(const Options& options) {
+  Loaded out = load_file(options);
+  // Read as a graph, a scene fails on its first decimal point: say what it is, as a graph read
+  // as a scene is told.
+  if (options.format == Format::graph && !out.error.empty() && options.file.ends_with(".scene"))
+    out.error += "; a scene file is read without --graph";
   return out;
 }
 

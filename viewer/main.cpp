@@ -47,7 +47,7 @@ void print_listing(const Loaded& loaded, const Options& options) {
   }
 }
 
-// What the status line says of the file.
+// What the status lines say of the file.
 struct Subject {
   std::string name;  // the file's own name, without its folder
   const char* unit;  // what `count` counts
@@ -67,7 +67,7 @@ void show(Renderer& renderer, const Subject& s, const View& view, bool first) {
   beginframe();
   if (!first) cleardevice();
   renderer.draw(view);
-  draw_status(status_line(s.name, s.unit, s.count, s.vertices, view, status_columns));
+  draw_status(status_lines(s.name, s.unit, s.count, s.vertices, view, status_columns));
   if (view.help) draw_help();
   endframe();
 }

@@ -19,12 +19,13 @@ void plain_text() {
 
 }  // namespace
 
-void draw_status(const std::string& text) {
+void draw_status(const Status& status) {
   setfillstyle(SOLID_FILL, 0);
   bar(0, status_top, getmaxx(), getmaxy());
   plain_text();
   setcolor(text_colour);
-  outtextxy(4, status_top + 2, text.c_str());
+  outtextxy(4, status_top + 2, status.file.c_str());
+  outtextxy(4, status_top + 14, status.view.c_str());
 }
 
 void draw_help() {

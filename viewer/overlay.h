@@ -7,10 +7,12 @@
 
 namespace wkview {
 
-constexpr int status_top = 468;  // the status line's rows run from here to the bottom
+// The two status lines' rows run from here to the bottom: what is shown, then how.
+constexpr int status_top = 456;
 constexpr std::size_t status_columns = 79;  // 8-pixel characters, with a margin
 
-void draw_status(const std::string& text);
+struct Status;
+void draw_status(const Status& status);
 void draw_help();
 
 }  // namespace wkview

@@ -11,6 +11,7 @@
 #include <limits>
 
 #include "geometry/types.h"
+#include "runtime/int16.h"
 #include "surface/graphics.h"
 
 namespace wkview {
@@ -107,38 +108,70 @@ matrix Renderer::transform(const View& v) const {
          matrix().Zrotate(v.angle_z) * matrix().scale(s, s, 1) * matrix().translate(0, 0, depth);
 }
 
-// The magnification that makes the start view's picture reach 80% of the screen's half width
-// or half height, measured by drawing nothing: the model is transformed and projected at a
-// known magnification and its largest |x| and |y| are read back.
-float Renderer::fit() {
-  constexpr float probe = 16;
-  fitted_ = probe;
-  View v = start_view();
+// The box of the picture `v` shows, in the units of the projection (pixels from the point
+// that Tx and Ty place), measured by drawing nothing: the model is transformed and projected
+// as draw does it, and its vertices read back.
+Renderer::Extent Renderer::extent(const View& v) {
   const matrix m = transform(v);
-  double ex = 0, ey = 0;
-  const auto extent = [&](const vector& p) {
-    ex = std::max(ex, std::fabs(double{p[0]}));
-    ey = std::max(ey, std::fabs(double{p[1]}));
+  Extent e;
+  const auto add = [&e](const vector& p) {
+    e.lo_x = std::min(e.lo_x, double{p[0]});
+    e.hi_x = std::max(e.hi_x, double{p[0]});
+    e.lo_y = std::min(e.lo_y, double{p[1]});
+    e.hi_y = std::max(e.hi_y, double{p[1]});
   };
   for (const auto& source : model_.polygons) {
     if (source->Numpts() == 0) continue;
     polygon p(*source);
     p.Apply(m);
-    if (!in_front(p)) continue;
-    p.Project();
-    for (const point* q = p.Head(); q != nullptr; q = q->Next()) extent(q->coords());
+    if (v.perspective) {
+      if (!in_front(p)) continue;
+      p.Project();
+    }
+    for (const point* q = p.Head(); q != nullptr; q = q->Next()) add(q->coords());
   }
   if (work_) {
     reset_work();
     work_->Apply(m);
-    work_->Project();
-    for (std::int16_t i = 0; i < work_->Numpts(); ++i) extent((*work_)[i]);
+    if (v.perspective) work_->Project();
+    for (std::int16_t i = 0; i < work_->Numpts(); ++i) add((*work_)[i]);
   }
+  return e;
+}
+
+// The magnification that makes the start view's picture, centred, reach 80% of the screen's
+// width or height, and the shift that centres it (for the start view and for its parallel
+// projection): the picture's box is measured at a known magnification, which scales it
+// linearly, as it magnifies x and y before the projection. A perspective picture is not
+// symmetric about the model's centre (its near side shows larger), so its box is centred, not
+// the model.
+float Renderer::fit() {
+  constexpr float probe = 16;
+  fitted_ = probe;
+  View v = start_view();
+  const Extent seen = extent(v);
+  v.perspective = false;
+  const Extent flat = extent(v);
+  const double w = seen.hi_x - seen.lo_x, h = seen.hi_y - seen.lo_y;
   double scale = std::numeric_limits<double>::max();
-  if (ex > 0) scale = std::min(scale, 0.8 * centre_x / ex);
-  if (ey > 0) scale = std::min(scale, 0.8 * centre_y / ey);
-  if (scale == std::numeric_limits<double>::max()) return 1;
-  return static_cast<float>(std::min(double{probe} * scale, double{max_magnification}));
+  if (w > 0) scale = std::min(scale, 0.8 * (2 * centre_x) / w);
+  if (h > 0) scale = std::min(scale, 0.8 * (2 * centre_y) / h);
+  if (!(w >= 0) || scale == std::numeric_limits<double>::max()) return 1;  // empty or a point
+  const double fitted = std::min(double{probe} * scale, double{max_magnification});
+  const double ratio = fitted / probe;
+  centring_ = {-(seen.lo_x + seen.hi_x) / 2 * ratio, -(seen.lo_y + seen.hi_y) / 2 * ratio};
+  if (flat.hi_x >= flat.lo_x)
+    flat_centring_ = {-(flat.lo_x + flat.hi_x) / 2 * ratio, -(flat.lo_y + flat.hi_y) / 2 * ratio};
+  return static_cast<float>(fitted);
+}
+
+// Where the picture's centre goes for `v`: the screen's centre, moved by the user, and the
+// shift that centres the fitted picture, growing with the magnification as the picture does.
+void Renderer::place(const View& v, float& tx, float& ty) const {
+  const double ratio = std::min(fitted_ * v.zoom, max_magnification) / fitted_;
+  const Shift& s = v.perspective ? centring_ : flat_centring_;
+  tx = static_cast<float>(std::lround(centre_x + v.move_x + s.x * ratio));
+  ty = static_cast<float>(std::lround(centre_y + v.move_y + s.y * ratio));
 }
 
 // The working graph's vertices back to the file's, before a frame's transform.
@@ -164,8 +197,7 @@ void Renderer::draw_scene(const View& v, const matrix& m) {
       if (!in_front(p)) continue;
       p.Project();
     }
-    p.Tx = static_cast<float>(centre_x + v.move_x);
-    p.Ty = static_cast<float>(centre_y + v.move_y);
+    place(v, p.Tx, p.Ty);
     if (v.clip) clip_to(p, v.clip_rect);
     setcolor(colour);
     p.Draw();
@@ -177,8 +209,10 @@ void Renderer::draw_graph(const View& v, const matrix& m) {
   wirekit::graph& g = *work_;
   g.Apply(m);
   if (v.perspective) g.Project();
-  g.Tx = static_cast<std::int16_t>(centre_x + v.move_x);
-  g.Ty = static_cast<std::int16_t>(centre_y + v.move_y);
+  float tx = 0, ty = 0;
+  place(v, tx, ty);
+  g.Tx = wirekit::runtime::trunc_to_int16(tx);
+  g.Ty = wirekit::runtime::trunc_to_int16(ty);
   if (v.clip) draw_graph_clipped(v);
   else g.Draw();
 }

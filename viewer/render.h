@@ -3,6 +3,7 @@
 // calls put the lines on the surface.
 #pragma once
 
+#include <limits>
 #include <memory>
 
 #include "geometry/graph.h"
@@ -27,6 +28,17 @@ class Renderer {
   float fitted() const { return fitted_; }
 
  private:
+  // The box of a picture in projected units, empty until a vertex is added.
+  struct Extent {
+    double lo_x = std::numeric_limits<double>::max(), hi_x = std::numeric_limits<double>::lowest();
+    double lo_y = std::numeric_limits<double>::max(), hi_y = std::numeric_limits<double>::lowest();
+  };
+  struct Shift {
+    double x = 0, y = 0;  // pixels at zoom 1
+  };
+
+  Extent extent(const View& view);
+  void place(const View& view, float& tx, float& ty) const;
   void draw_scene(const View& view, const wirekit::matrix& m);
   void draw_graph(const View& view, const wirekit::matrix& m);
   void draw_graph_clipped(const View& view);
@@ -37,6 +49,7 @@ class Renderer {
   wirekit::matrix normalise_;  // centre of the bounds to the origin, radius to model_radius
   std::unique_ptr<wirekit::graph> work_;  // a graph file's vertices as drawn this frame
   float fitted_ = 1;  // magnification of zoom 1
+  Shift centring_, flat_centring_;  // what centres the start view, in perspective and parallel
 };
 
 }  // namespace wkview

@@ -144,22 +144,23 @@ int degrees(float radians) {
   return static_cast<int>(d <= -180 ? d + 360 : d);
 }
 
-std::string status_line(const std::string& name, const char* unit, int count, int vertices,
-                        const View& v, std::size_t columns) {
-  constexpr std::size_t longest_name = 24;
-  std::string line = name.size() > longest_name ? name.substr(0, longest_name - 3) + "..." : name;
+Status status_lines(const std::string& name, const char* unit, int count, int vertices,
+                    const View& v, std::size_t columns) {
   char buf[96];
-  std::snprintf(buf, sizeof buf, "  %d %s  %d vertices  x %d  y %d  z %d", count, unit, vertices,
-                degrees(v.angle_x), degrees(v.angle_y), degrees(v.angle_z));
-  line += buf;
-  std::snprintf(buf, sizeof buf, "  zoom %.2f", static_cast<double>(v.zoom));
-  const std::string optional[] = {buf, v.perspective ? "  perspective" : "  parallel",
-                                  v.clip ? "  clip on" : "  clip off"};
-  for (const std::string& field : optional) {
-    if (line.size() + field.size() > columns) break;
-    line += field;
+  std::snprintf(buf, sizeof buf, "  %d %s  %d vertices", count, unit, vertices);
+  const std::string counts = buf;
+  // The name gives way to the counts, down to a few characters and "...".
+  std::string file = name;
+  if (name.size() + counts.size() > columns) {
+    const std::size_t room = columns > counts.size() + 3 ? columns - counts.size() - 3 : 0;
+    const std::size_t keep = std::max<std::size_t>(room, 8);
+    if (keep < name.size()) file = name.substr(0, keep) + "...";
   }
-  return line.substr(0, columns);
+  file += counts;
+  std::snprintf(buf, sizeof buf, "x %d  y %d  z %d  zoom %.2f  %s  clip %s", degrees(v.angle_x),
+                degrees(v.angle_y), degrees(v.angle_z), static_cast<double>(v.zoom),
+                v.perspective ? "perspective" : "parallel", v.clip ? "on" : "off");
+  return {file.substr(0, columns), std::string(buf).substr(0, columns)};
 }
 
 const char* const* help_lines() {

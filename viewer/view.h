@@ -50,11 +50,15 @@ constexpr int left_button = 1, right_button = 2, middle_button = 4;
 // The angles in whole degrees from -179 to 180, as shown on the status line.
 int degrees(float radians);
 
-// "house.scene  14 polygons  58 vertices  x 20  y 30  z 0  zoom 1.00  perspective  clip on",
-// cut to `columns` characters: a long name is shortened, and the fields after the angles are
-// left out, last first, when they do not fit.
-std::string status_line(const std::string& name, const char* unit, int count, int vertices,
-                        const View& view, std::size_t columns = 80);
+// The two status lines: what is shown ("house.scene  14 polygons  58 vertices", a long name
+// shortened to fit the counts in `columns` characters) and how ("x 20  y 30  z 0  zoom 1.00
+// perspective  clip on", which fits in 57).
+struct Status {
+  std::string file;
+  std::string view;
+};
+Status status_lines(const std::string& name, const char* unit, int count, int vertices,
+                    const View& view, std::size_t columns = 80);
 
 // The keys, one line each, for the help screen.
 const char* const* help_lines();

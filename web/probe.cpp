@@ -1,15 +1,22 @@
 // webprobe: a small program the browser tests drive. It prints the console code of every key
 // it gets, one per line, until Esc; the key 'a' fails an assertion, so that the page's report
-// of a failed check can be seen, and the key 'l' lists a polygon as the scene reader does.
+// of a failed check can be seen, the key 'l' lists a polygon as the scene reader does, and the
+// key 's' prints the make and break codes that a keyboard handler on vector 9 has seen.
 #include <cstdio>
+#include <string>
 
 #include "geometry/fileio.h"
 #include "geometry/polygon.h"
 #include "runtime/check.h"
 #include "surface/conio.h"
 #include "surface/graphics.h"
+#include "surface/interrupts.h"
 
 namespace {
+
+std::string scans;  // the codes of port 0x60 at each keyboard interrupt, in decimal
+
+void keyboard_handler() { scans += " " + std::to_string(inportb(0x60)); }
 
 // Coordinates whose two-decimal forms need correct rounding (none is an exact tie).
 void list_polygon() {
@@ -28,12 +35,17 @@ int main() {
   if (graphresult() != 0) return 1;
   setcolor(15);
   line(0, 0, 639, 479);
+  setvect(9, keyboard_handler);
   for (int key = 0; key != 27;) {
     key = getch();
     std::printf("key %d\n", key);
     std::fflush(stdout);
     WIREKIT_CHECK(key != 'a');
     if (key == 'l') list_polygon();
+    if (key == 's') {
+      std::printf("scans%s\n", scans.c_str());
+      std::fflush(stdout);
+    }
   }
   closegraph();
   return 0;

@@ -1,6 +1,7 @@
 // A small static file server for the browser build, on 127.0.0.1 only. Used by `./wk web`
 // (node web/serve.mjs FOLDER [PORT]) and started and stopped by the browser tests themselves.
 import { createServer } from "node:http";
+import { createServer as createSocketServer } from "node:net";
 import { realpathSync } from "node:fs";
 import { readFile, realpath } from "node:fs/promises";
 import { extname, join, normalize, resolve, sep } from "node:path";
@@ -80,8 +81,81 @@ export function serve(folder, port = 0) {
   });
 }
 
+const defaultPort = 8080;
+// How many ports after the default are tried when it is taken.
+const nextPorts = 20;
+
+// The port a command line names: a whole number from 1 to 65535, or null.
+export function portFrom(text) {
+  if (!/^[0-9]{1,5}$/.test(text)) return null;
+  const port = Number(text);
+  return port >= 1 && port <= 65535 ? port : null;
+}
+
+// Whether nothing listens on `port` of 127.0.0.1 now.
+function isFree(port) {
+  return new Promise((done) => {
+    const probe = createSocketServer();
+    probe.once("error", () => done(false));
+    probe.listen(port, "127.0.0.1", () => probe.close(() => done(true)));
+  });
+}
+
+// A port that is free now, from the few after `port`, else one the system picks.
+async function freePortAfter(port) {
+  for (let p = port + 1; p <= Math.min(port + nextPorts, 65535); ++p)
+    if (await isFree(p)) return p;
+  return new Promise((done) => {
+    const probe = createSocketServer();
+    probe.listen(0, "127.0.0.1", () => {
+      const { port: picked } = probe.address();
+      probe.close(() => done(picked));
+    });
+  });
+}
+
+// One line for a server that could not listen on `port`.
+async function cannotListen(port, error) {
+  if (error.code === "EADDRINUSE")
+    return `port ${port} is in use on 127.0.0.1: stop what uses it, or give another port, ` +
+           `such as ${await freePortAfter(port)}, which is free now (./wk web PORT)`;
+  if (error.code === "EACCES")
+    return `port ${port} needs more rights than this user has: give a port above 1023`;
+  return `cannot serve on port ${port}: ${error.message}`;
+}
+
+// `./wk web [PORT]`: the port given, or the default and, when that is taken, the next free one.
+async function main(folder = ".", portText) {
+  const fail = (line, status) => {
+    console.error(`wirekit: ${line}`);
+    process.exit(status);
+  };
+  if (portText !== undefined) {
+    const port = portFrom(portText);
+    if (port === null)
+      fail(`'${portText}' is not a port: give a number from 1 to 65535, such as ${defaultPort}`, 2);
+    try {
+      return await serve(folder, port);
+    } catch (error) {
+      fail(await cannotListen(port, error), 1);
+    }
+  }
+  for (let port = defaultPort; port <= defaultPort + nextPorts; ++port) {
+    try {
+      const served = await serve(folder, port);
+      if (port !== defaultPort)
+        console.log(`wirekit: port ${defaultPort} is in use, so port ${port} serves instead`);
+      return served;
+    } catch (error) {
+      if (error.code !== "EADDRINUSE") fail(await cannotListen(port, error), 1);
+    }
+  }
+  fail(`ports ${defaultPort} to ${defaultPort + nextPorts} are all in use: give a free one ` +
+       `(./wk web PORT)`, 1);
+}
+
 if (import.meta.url === pathToFileURL(process.argv[1]).href) {
-  const [folder = ".", port = "8080"] = process.argv.slice(2);
-  const { url } = await serve(folder, Number(port));
+  const [folder = ".", port] = process.argv.slice(2);
+  const { url } = await main(folder, port);
   console.log(`wirekit: serving ${folder} at ${url} (Ctrl-C stops)`);
 }

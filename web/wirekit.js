@@ -79,8 +79,13 @@ const wirekit = (() => {
     canvas.addEventListener("keydown", (event) => {
       if (event.isComposing || event.metaKey || event.altKey) return;
       event.preventDefault();
-      keys.push({ key: event.key, ctrl: event.ctrlKey });
+      keys.push({ key: event.key, code: event.code, ctrl: event.ctrlKey, up: false });
       wake();
+    });
+    // Releases go to the keyboard port alone (programs that read it see the key come up).
+    canvas.addEventListener("keyup", (event) => {
+      if (event.isComposing) return;
+      keys.push({ key: event.key, code: event.code, ctrl: event.ctrlKey, up: true });
     });
     canvas.addEventListener("pointermove", (event) => {
       const p = screenPoint(event);

@@ -1,4 +1,5 @@
-// The <dos.h> calls: delay and the speaker through the session, the time from the system clock.
+// The <dos.h> calls: delay, sleep and the speaker through the session, the time from the system
+// clock.
 #include "surface/dos.h"
 
 #include <ctime>
@@ -6,8 +7,14 @@
 #include "surface/session/session.h"
 
 void delay(unsigned milliseconds) { wirekit::surface::session().delay(milliseconds); }
-void sound(unsigned frequency) { wirekit::surface::session().tone(frequency); }
-void nosound(void) { wirekit::surface::session().tone(0); }
+void sound(unsigned frequency) { wirekit::surface::session().sound(frequency); }
+void nosound(void) { wirekit::surface::session().sound(0); }
+
+unsigned int wirekit_sleep(unsigned int seconds) {
+  // A second at a time, so that no count of seconds overflows the milliseconds of delay.
+  for (unsigned int i = 0; i < seconds; ++i) wirekit::surface::session().delay(1000);
+  return 0;
+}
 
 void gettime(struct time* timep) {
   if (timep == nullptr) return;

@@ -73,9 +73,12 @@ const char* grapherrormsg(int errorcode) {
   switch (errorcode) {
     case grOk: return "No error";
     case grNoInitGraph: return "Graphics not initialized: call initgraph first";
-    case grNotDetected:
-      return "No display found: no window can be opened and standard output is not a "
-             "terminal; set WIREKIT_SURFACE=headless to run without a display";
+    case grNotDetected: {
+      const auto& detail = session().detail;
+      return detail.empty() ? "No display found: no window or terminal can show the picture; "
+                              "set WIREKIT_SURFACE=headless to run without a display"
+                            : detail.c_str();
+    }
     case grFileNotFound: return "Graphics file not found";
     case grInvalidDriver: return "Invalid graphics driver: use 0 (detect), 3 (EGA) or 9 (VGA)";
     case grNoLoadMem: return "Not enough memory to load the driver";
@@ -123,7 +126,7 @@ int getmaxy(void) { return session().screen.page_height() - 1; }
 void cleardevice(void) {
   auto* s = open_session();
   if (s == nullptr) return;
-  s->snapshot();
+  s->snapshot_before_clear();
   s->screen.clear();
   s->drew(fill_cost(std::size_t(s->screen.page_width()) * std::size_t(s->screen.page_height())));
 }

@@ -11,18 +11,8 @@ namespace k = keycode;
 // Longer escape sequences are no key: they are dropped once this long.
 constexpr std::size_t longest_sequence = 32;
 
-void push_extended(KeyQueue& keys, int scan) {
-  keys.push(0);
-  keys.push(scan);
-}
-
-// One byte that is not part of an escape sequence. A NUL stays 0, so that input written as
-// console codes (0 and a scan code) reads as it was written.
-void push_plain(KeyQueue& keys, unsigned char b) {
-  if (b == '\r' || b == '\n') keys.push(k::enter);
-  else if (b == 0x7f) keys.push(k::backspace);
-  else if (b < 0x80) keys.push(b);  // the console keyboard has no characters past ASCII
-}
+// Keys read from bytes are pressed and released at once: a terminal reports no releases.
+void push_extended(KeyQueue& keys, int scan) { keys.typed_extended(scan); }
 
 // The scan code of a final letter (CSI or SS3), or 0.
 int letter_scan(unsigned char c) {
@@ -64,7 +54,7 @@ Parse parse_sequence(std::string_view s, KeyQueue& keys, std::size_t& used) {
   if (s[1] == 'O') {  // SS3: one final byte
     if (s.size() < 3) return Parse::incomplete;
     used = 3;
-    if (s[2] == 'M') keys.push(k::enter);  // keypad Enter in application mode
+    if (s[2] == 'M') keys.typed(k::enter);  // keypad Enter in application mode
     else if (const int scan = letter_scan(static_cast<unsigned char>(s[2]))) push_extended(keys, scan);
     return Parse::done;
   }
@@ -105,13 +95,13 @@ void KeyDecoder::feed(std::span<const unsigned char> bytes, KeyQueue& keys) {
   while (i < s.size()) {
     const auto b = static_cast<unsigned char>(s[i]);
     if (b != 0x1b) {
-      push_plain(keys, b);
+      plain(keys, b);
       ++i;
       continue;
     }
     if (i + 1 == s.size()) break;  // Esc, or the start of a sequence: wait for more
     if (s[i + 1] != '[' && s[i + 1] != 'O') {
-      keys.push(k::esc);  // Esc followed by a key (Alt and a key, or Esc typed twice)
+      keys.typed(k::esc);  // Esc followed by a key (Alt and a key, or Esc typed twice)
       ++i;
       continue;
     }
@@ -125,11 +115,30 @@ void KeyDecoder::feed(std::span<const unsigned char> bytes, KeyQueue& keys) {
   held_.erase(0, i);
 }
 
+// One byte that is not part of an escape sequence. A NUL stays 0 and the byte after it is a
+// scan code, so that input written as console codes (0 and a scan code) reads as it was
+// written.
+void KeyDecoder::plain(KeyQueue& keys, unsigned char b) {
+  if (after_nul_) {
+    after_nul_ = false;
+    keys.push(b);
+    keys.tap(scancode::of_extended(b));
+  } else if (b == 0) {
+    after_nul_ = true;
+    keys.push(0);
+  } else if (b == '\r' || b == '\n') {
+    keys.typed(k::enter);
+  } else if (b == 0x7f) {
+    keys.typed(k::backspace);
+  } else if (b < 0x80) {
+    keys.typed(b);  // the console keyboard has no characters past ASCII
+  }
+}
+
 void KeyDecoder::flush(KeyQueue& keys) {
   if (held_.empty()) return;
-  keys.push(k::esc);
-  for (std::size_t i = 1; i < held_.size(); ++i)
-    push_plain(keys, static_cast<unsigned char>(held_[i]));
+  keys.typed(k::esc);
+  for (std::size_t i = 1; i < held_.size(); ++i) plain(keys, static_cast<unsigned char>(held_[i]));
   held_.clear();
 }
 

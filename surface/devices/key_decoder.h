@@ -1,6 +1,7 @@
 // One decoder of the bytes a keyboard sends through a terminal or a pipe, for the terminal
 // backend and for standard input alike: escape sequences of arrows, navigation and function keys
-// become 0 and the console scan code, CR and LF become Enter, DEL becomes Backspace.
+// become 0 and the console scan code, CR and LF become Enter, DEL becomes Backspace. Each key is
+// pressed and released on the keyboard port at once, as a terminal reports no releases.
 #pragma once
 
 #include <cstddef>
@@ -25,7 +26,10 @@ class KeyDecoder {
   void flush(KeyQueue& keys);
 
  private:
+  void plain(KeyQueue& keys, unsigned char b);
+
   std::string held_;  // the start of an unfinished escape sequence
+  bool after_nul_ = false;  // the byte before was a NUL: this one is a scan code
 };
 
 }  // namespace wirekit::surface

@@ -67,17 +67,38 @@ bool parse_key(std::string_view text, std::array<int, 2>& codes, int& size) {
   return false;
 }
 
+// The next item of `script`, which moves past it and its comma. An item in single quotes is
+// the one character between them, whatever it is (a digit, a comma, a space, a quote).
+std::string_view next_item(std::string_view& script) {
+  const std::string_view rest = trim(script);
+  if (rest.size() >= 3 && rest[0] == '\'' && rest[2] == '\'') {
+    std::string_view after = trim(rest.substr(3));
+    if (after.empty() || after.front() == ',') {
+      script = after.empty() ? after : after.substr(1);
+      return rest.substr(0, 3);
+    }
+  }
+  const std::size_t comma = script.find(',');
+  const std::string_view item = trim(script.substr(0, comma));
+  script = comma == std::string_view::npos ? std::string_view{} : script.substr(comma + 1);
+  return item;
+}
+
+bool quoted(std::string_view item) {
+  return item.size() == 3 && item[0] == '\'' && item[2] == '\'';
+}
+
 }  // namespace
 
 KeyScript::KeyScript(std::string_view script, std::vector<std::string>* problems) {
   while (!script.empty()) {
-    const std::size_t comma = script.find(',');
-    const std::string_view item = trim(script.substr(0, comma));
-    script = comma == std::string_view::npos ? std::string_view{} : script.substr(comma + 1);
+    const std::string_view item = next_item(script);
     if (item.empty()) continue;
     Item parsed;
     bool ok = false;
-    if (all_digits(item)) {
+    if (quoted(item)) {
+      ok = parse_key(item.substr(1, 1), parsed.codes, parsed.size);
+    } else if (all_digits(item)) {
       const auto res = std::from_chars(item.data(), item.data() + item.size(), parsed.idle);
       ok = res.ec == std::errc{};  // a count too large for its type is refused
       if (ok && parsed.idle == 0) continue;
@@ -110,6 +131,25 @@ bool KeyScript::used_up() const {
   for (std::size_t i = next_; i < items_.size(); ++i)
     if (items_[i].size > 0) return false;
   return true;
+}
+
+KeyScript::Key KeyScript::step() {
+  if (next_ < items_.size() && items_[next_].size == 0) {
+    if (--items_[next_].idle == 0) ++next_;
+    return {};
+  }
+  return take_key();
+}
+
+KeyScript::Key KeyScript::take_key() {
+  while (next_ < items_.size() && items_[next_].size == 0) ++next_;
+  if (next_ >= items_.size()) return {{keycode::esc, 0}, 1};
+  Item& item = items_[next_++];
+  Key key;
+  for (int i = item.taken; i < item.size; ++i)
+    key.codes[std::size_t(key.size++)] = item.codes[std::size_t(i)];
+  item.taken = item.size;
+  return key;
 }
 
 }  // namespace wirekit::surface

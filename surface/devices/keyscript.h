@@ -1,5 +1,6 @@
 // Scripted keyboard (WIREKIT_KEYS): "N" makes the next N kbhit calls report no key, any other
-// item is a key that becomes waiting. Once used up, Esc is always waiting.
+// item is a key that becomes waiting ('c' in single quotes is the character c, digits and the
+// comma among them). Once used up, Esc is always waiting.
 #pragma once
 
 #include <array>
@@ -18,6 +19,17 @@ class KeyScript {
   bool kbhit();  // no key while a count runs; otherwise the next key (or Esc at the end) waits
   int getch();   // passes over counts and takes the next code; Esc once the script is used up
   bool used_up() const;  // no key is left in it
+
+  // A key's codes: one, or 0 and a scan code.
+  struct Key {
+    std::array<int, 2> codes{};
+    int size = 0;  // 0: no key
+  };
+  // One step of a program that polls the keyboard port or has its own keyboard handler: a
+  // count waits one step (no key), a key is taken whole; Esc once the script is used up.
+  Key step();
+  // The next key whole (what is left of it, if getch took its first code), passing over counts.
+  Key take_key();
 
  private:
   struct Item {

@@ -10,6 +10,7 @@
 #include <poll.h>
 #include <pthread.h>
 #include <signal.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <ext/stdio_sync_filebuf.h>
@@ -48,6 +49,10 @@ int real_fd[3] = {0, 1, 2};
 int pipe_fd[3] = {-1, -1, -1};  // the read ends, for streams 1 and 2
 std::atomic<bool> copy_out{true}, copy_err{true};
 std::atomic<bool> pending_flag{false};
+// Set while the reader holds bytes it has taken from a pipe and not yet copied out, so that a
+// dying program waits for them before it empties the pipes itself.
+std::atomic<int> copying{0};
+static_assert(std::atomic<int>::is_always_lock_free);
 StreamConsole* console = nullptr;
 
 std::mutex& lock() {
@@ -95,12 +100,15 @@ bool read_pipes() {
   for (int stream = 1; stream <= 2; ++stream) {
     if (pipe_fd[stream] < 0) continue;
     for (;;) {
+      copying = 1;
       const ssize_t n = ::read(pipe_fd[stream], buf, sizeof buf);
+      if (n <= 0) copying = 0;
       if (n < 0 && errno == EINTR) continue;
       if (n == 0) open = false;
       if (n <= 0) break;
       const auto size = static_cast<std::size_t>(n);
       if (copied(stream)) write_all(real_fd[stream], buf, size);
+      copying = 0;
       if (active) keep(stream, buf, size);
     }
   }
@@ -211,11 +219,18 @@ void at_exit() {
 }
 
 // A program that dies of a signal (abort, a fault) leaves what the pipes hold on the real
-// streams. Only read(2), write(2), sigaction(2) and raise(3) here.
+// streams. Only read(2), write(2), nanosleep(2), sigaction(2), raise(3) and a lock-free atomic
+// here.
 constexpr int fatal_signals[] = {SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL};
 struct sigaction previous[sizeof fatal_signals / sizeof fatal_signals[0]];
 
 void on_fatal_signal(int sig) {
+  // What the reader has in hand reaches the real streams first (a bounded wait: a reader
+  // stopped for good must not hold the end).
+  for (int i = 0; i < 200 && copying.load() != 0; ++i) {
+    const timespec ms{0, 1000000};
+    nanosleep(&ms, nullptr);
+  }
   char buf[4096];
   for (int stream = 1; stream <= 2; ++stream) {
     if (pipe_fd[stream] < 0 || (stream == 1 && !copy_out && active)) continue;

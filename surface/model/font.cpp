@@ -23,13 +23,10 @@ int clamp_extent(std::int64_t v) { return int(std::clamp<std::int64_t>(v, 0, max
 Outcome set_text_style(TextStyle& style, int font, int direction, int charsize) {
   if (direction != 0 && direction != 1) return Outcome::bad_argument;
   if (charsize < 0 || charsize > max_char_size) return Outcome::bad_argument;
+  if (font < bitmap_font || font > last_font) return Outcome::unknown_font;
+  style.font = font;
   style.direction = direction;
   style.charsize = charsize;
-  if (font < bitmap_font || font > last_font) {
-    style.font = bitmap_font;
-    return Outcome::unknown_font;
-  }
-  style.font = font;
   return Outcome::ok;
 }
 
@@ -50,13 +47,55 @@ Outcome set_user_char_size(TextStyle& style, int multx, int divx, int multy, int
   return Outcome::ok;
 }
 
-// Charsize c gives c/3 pixels a unit, so charsize 4 draws capitals 28 pixels high; the user
-// factors scale that natural size.
+// textheight of each stroked font at charsize 4, its unscaled size: the capitals of the
+// triplex are 28 pixels high there, those of the small font, drawn for small labels, 7.
+constexpr int natural_heights[last_font] = {28, 7, 28, 28, 28, 28, 28, 28, 28, 28};
+
+// Charsize 1 to 10 scales the unscaled size by these fractions (charsize 4 is 1).
+constexpr SizeFactor size_factors[max_char_size] = {{3, 5}, {2, 3}, {3, 4},  {1, 1}, {4, 3},
+                                                    {5, 3}, {2, 1}, {8, 3}, {3, 1}, {10, 3}};
+
+int natural_height(int font) {
+  return natural_heights[std::size_t(std::clamp(font, 1, last_font) - 1)];
+}
+
+SizeFactor size_factor(int charsize) {
+  return size_factors[std::size_t(std::clamp(charsize, 1, max_char_size) - 1)];
+}
+
+namespace {
+
+// The factors along and across the text: the charsize's fraction, or the user factors.
+struct Factors {
+  std::int64_t nx, dx, ny, dy;
+};
+Factors factors(const TextStyle& style) {
+  if (style.charsize == user_char_size) return {style.multx, style.divx, style.multy, style.divy};
+  const SizeFactor f = size_factor(style.charsize);
+  return {f.n, f.d, f.n, f.d};
+}
+
+// Rows from the cap line to the baseline, both included: the natural height times the
+// factor across, its fraction dropped, and at least one row.
+std::int64_t stroked_height(const TextStyle& style) {
+  const Factors k = factors(style);
+  return std::max<std::int64_t>(1, natural_height(style.font) * k.ny / k.dy);
+}
+
+std::int64_t cap_units(int font) {
+  const auto& f = stroke_font(font);
+  return std::max(1, f.baseline - f.cap_top);
+}
+
+}  // namespace
+
+// Across, the capitals span the text height exactly (the cap line on its first row, the
+// baseline on its last); along, a font unit is the natural height times the factor over the
+// capitals' height in units.
 StrokeScale stroke_scale(const TextStyle& style) {
-  if (style.charsize == user_char_size)
-    return {4 * std::int64_t{style.multx}, 3 * std::int64_t{style.divx},
-            4 * std::int64_t{style.multy}, 3 * std::int64_t{style.divy}};
-  return {style.charsize, 3, style.charsize, 3};
+  const Factors k = factors(style);
+  const std::int64_t units = cap_units(style.font);
+  return {natural_height(style.font) * k.nx, units * k.dx, stroked_height(style) - 1, units};
 }
 
 // Charsize 0 takes the whole part of the user factors, at least 1.
@@ -86,10 +125,7 @@ std::int64_t text_length(const TextStyle& style, std::string_view text) {
 
 std::int64_t text_thickness(const TextStyle& style) {
   if (!stroked(style)) return std::int64_t{8} * bitmap_scale(style).fy;
-  const auto& f = stroke_font(style.font);
-  const StrokeScale s = stroke_scale(style);
-  // Rows from the cap line to the baseline, both included.
-  return scaled(f.baseline - f.cap_top, s.ny, s.dy) + 1;
+  return stroked_height(style);
 }
 
 int text_width(const TextStyle& style, std::string_view text) {

@@ -13,8 +13,8 @@ namespace wirekit::surface {
 // stroked, scaled smoothly.
 constexpr int bitmap_font = 0;
 constexpr int last_font = 10;
-// Charsize 0 takes the size from the user factors; stroked fonts are at their natural size
-// at charsize 4.
+// Charsize 0 takes the size from the user factors; stroked fonts are unscaled at charsize 4
+// and scaled by size_factor at the others.
 constexpr int user_char_size = 0;
 constexpr int max_char_size = 10;
 
@@ -27,8 +27,8 @@ struct TextStyle {
   int multx = 1, divx = 1, multy = 1, divy = 1;
 };
 
-// A font number we do not have selects the bitmap font (with the direction and size asked
-// for) and reports unknown_font; a bad direction or size changes nothing.
+// A bad direction or size, or a font number we do not have (reported as unknown_font),
+// changes nothing.
 Outcome set_text_style(TextStyle& style, int font, int direction, int charsize);
 // Values other than 0, 1 and 2 change nothing.
 Outcome set_text_justify(TextStyle& style, int horiz, int vert);
@@ -41,6 +41,14 @@ int text_height(const TextStyle& style);
 // The same without the limit, for laying out text that runs far off the screen.
 std::int64_t text_length(const TextStyle& style, std::string_view text);
 std::int64_t text_thickness(const TextStyle& style);
+
+// textheight of a stroked font (1 to 10) at charsize 4, where it is unscaled.
+int natural_height(int font);
+// The fraction by which charsize 1 to 10 scales a stroked font's unscaled size.
+struct SizeFactor {
+  int n, d;
+};
+SizeFactor size_factor(int charsize);
 
 // The scale of a stroked font: n / d pixels a font unit, on each axis of the glyphs.
 struct StrokeScale {

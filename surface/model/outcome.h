@@ -1,5 +1,5 @@
 // What the screen model made of a call that can refuse its arguments: done, refused with
-// nothing changed, out of memory, or an unknown font (served by the bitmap font instead).
+// nothing changed, out of memory, or an unknown font (nothing changed either).
 #pragma once
 
 namespace wirekit::surface {

@@ -6,16 +6,16 @@
 namespace wirekit::surface {
 namespace {
 
-bool always(const Settings&) { return true; }
+bool always(const Settings&, std::string*) { return true; }
 
 }  // namespace
 
 std::span<const BackendEntry> backends() {
   // The web page first: in the browser it is the one real display (stdout looks like a tty).
   static const BackendEntry table[] = {
-      {"web", web_available, open_web, false, web_built},
-      {"window", window_available, open_window, false, window_built},
-      {"terminal", terminal_available, open_terminal, false, terminal_built},
+      {"web", web_available, open_web, false, web_built, "the page"},
+      {"window", window_available, open_window, false, window_built, "a window"},
+      {"terminal", terminal_available, open_terminal, false, terminal_built, "the terminal"},
       {"headless", always, open_headless, true},
   };
   return table;

@@ -44,8 +44,9 @@ class Backend {
 
 struct BackendEntry {
   const char* name;
-  // Whether this backend can open here, without opening it.
-  bool (*available)(const Settings& settings);
+  // Whether this backend can open here, without opening it; when not, why (in a few words for
+  // a message that names the setting to change), or nothing where that is not worth saying.
+  bool (*available)(const Settings& settings, std::string* why_not);
   // Opens it, or returns null and says why in `error`.
   std::unique_ptr<Backend> (*open)(const char* title, const Settings& settings,
                                    std::string* error);
@@ -53,6 +54,8 @@ struct BackendEntry {
   bool only_when_named = false;
   // Whether this build has it (not where its no_<name>.cpp stands in).
   bool built = true;
+  // Where it shows the picture ("the terminal"), for advice to let the choice fall to it.
+  const char* shows = nullptr;
 };
 
 // In the order of preference used when WIREKIT_SURFACE is unset.
@@ -69,9 +72,9 @@ std::unique_ptr<Backend> open_terminal(const char* title, const Settings& settin
                                        std::string* error);
 std::unique_ptr<Backend> open_web(const char* title, const Settings& settings,
                                   std::string* error);
-bool window_available(const Settings& settings);
-bool terminal_available(const Settings& settings);
-bool web_available(const Settings& settings);
+bool window_available(const Settings& settings, std::string* why_not);
+bool terminal_available(const Settings& settings, std::string* why_not);
+bool web_available(const Settings& settings, std::string* why_not);
 // True where the backend is built, false in its stand-in.
 extern const bool window_built, terminal_built, web_built;
 

@@ -100,14 +100,8 @@ ConsoleStreams& streams_console() {
 
 std::string expected_backend(const Settings& settings) {
   if (!settings.console) return {};
-  for (const BackendEntry& entry : backends()) {
-    if (!settings.surface.empty()) {
-      if (settings.surface == entry.name) return entry.name;
-      continue;
-    }
-    if (!entry.only_when_named && entry.available(settings)) return entry.name;
-  }
-  return {};
+  const BackendEntry* entry = likely_entry(settings);
+  return entry != nullptr ? entry->name : std::string();
 }
 
 void start_console_streams() {

@@ -2,16 +2,33 @@
 // scripts, and delays.
 #include "surface/session/session.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <thread>
 
+#include <unistd.h>
+
 #include "surface/devices/key_reader.h"
+#include "surface/devices/mouse.h"
+#include "surface/devices/stream_capture.h"
 #include "surface/session/console_streams.h"
 #include "surface/session/recorder.h"
+#include "surface/devices/scancodes.h"
 
 namespace wirekit::surface {
 namespace {
+
+// Ends the line that the program's last output left open, where the real standard output is a
+// terminal: the shell's prompt would otherwise follow the program's on the same line.
+void end_terminal_line() {
+  std::fflush(stdout);
+  const int out = real_descriptor(STDOUT_FILENO);
+  if (isatty(out) != 1) return;
+  while (write(out, "\n", 1) < 0 && errno == EINTR) {
+  }
+}
 
 const char* program_title() {
 #if defined(__GLIBC__)
@@ -34,30 +51,6 @@ void at_exit() {
 
 }  // namespace
 
-OpenedBackend open_backend(const Settings& settings, const char* title,
-                           std::span<const BackendEntry> table) {
-  OpenedBackend result;
-  for (const BackendEntry& entry : table) {
-    if (!settings.surface.empty()) {
-      if (settings.surface != entry.name) continue;
-      result.backend = entry.open(title, settings, &result.error);
-      result.outcome = result.backend ? OpenedBackend::Outcome::opened
-                                      : OpenedBackend::Outcome::cannot_open;
-      return result;
-    }
-    if (entry.only_when_named || !entry.available(settings)) continue;
-    std::string ignored;
-    result.backend = entry.open(title, settings, &ignored);
-    if (result.backend) {
-      result.outcome = OpenedBackend::Outcome::opened;
-      return result;
-    }
-  }
-  result.outcome = settings.surface.empty() ? OpenedBackend::Outcome::none_available
-                                            : OpenedBackend::Outcome::unknown_name;
-  return result;
-}
-
 Session& make_session() {
   static Session s{Session::Global{}};
   return s;
@@ -69,10 +62,18 @@ Session::~Session() {
   open_ = nullptr;
 }
 
+// Lines skip the session while drawing goes unpaced, unless a handler of the program's must
+// run at drawing calls.
 void Session::refresh_unpaced() {
   if (!global_) return;
-  unpaced_ = is_open() && (!paced_ || frame_depth_ > 0) ? &screen : nullptr;
+  unpaced_ = is_open() && (!paced_ || frame_depth_ > 0) && !hooked_ ? &screen : nullptr;
   open_ = is_open() ? this : nullptr;
+}
+
+void Session::vectors_changed() {
+  hooked_ = interrupts().hooked();
+  refresh_unpaced();
+  dispatch();  // a timer handler counts its ticks from now
 }
 
 OpenedBackend::Outcome Session::open() {
@@ -99,9 +100,8 @@ OpenedBackend::Outcome Session::open_backend() {
   OpenedBackend opened = wirekit::surface::open_backend(settings, program_title());
   if (opened.outcome == Opened::opened) {
     attach(std::move(opened.backend), settings, Pacer::clock::now);
-  } else if (opened.outcome == Opened::cannot_open) {
-    detail = "The " + settings.surface + " surface cannot open here (" + opened.error +
-             "); set WIREKIT_SURFACE to " + backend_names();
+  } else {
+    detail = open_failure(opened, settings);
   }
   // With nothing to show them, the standard streams are the real ones again, so that the
   // program's messages reach the user as written and no key is waited for in vain.
@@ -161,6 +161,8 @@ void Session::close() {
   if (!is_open()) return;
   if (global_) drain_streams();
   snapshot();
+  speaker_.nosound();  // closegraph ends the sound
+  apply_tone();
   // A backend only graphics used closes on their last picture.
   const bool keep = console.in_use();
   if (!keep) close_backend();
@@ -192,6 +194,15 @@ void Session::end_frame() {
   if (frame_depth_ == 0 || --frame_depth_ > 0) return;
   refresh_unpaced();
   if (backend_) flush();
+}
+
+void Session::snapshot_before_clear() {
+  if (!snapshots_ && !recording_) return;
+  if (!screen.shows_text() && !mouse_driver().visible()) {
+    const auto shown = screen.shown_pixels();
+    if (std::all_of(shown.begin(), shown.end(), [](std::uint8_t p) { return p == 0; })) return;
+  }
+  snapshot();
 }
 
 void Session::update_blink() {
@@ -253,6 +264,47 @@ void Session::poll_events() {
   } else if (!script_) {
     read_console(console.standard_input(), keys_, 0);
   }
+  dispatch();
+}
+
+void Session::dispatch() {
+  Interrupts& irq = interrupts();
+  // The script's keys reach the port at its own steps; a keyboard it stands in for does not.
+  for (int code; (code = keys_.take_scan()) >= 0;)
+    if (!script_) irq.key_code(code);
+  irq.poll(program_now);
+}
+
+// Keys of the script go down and up on the keyboard port, and into the buffer for getch.
+void Session::deliver_script_key(const KeyScript::Key& key) {
+  if (key.size == 0) return;
+  for (int i = 0; i < key.size; ++i) buffer_.push_back(key.codes[std::size_t(i)]);
+  const int scan = key.codes[0] == 0 ? scancode::of_extended(key.codes[1])
+                                     : scancode::of_character(key.codes[0]);
+  if (scan == 0) return;
+  interrupts().key_code(scan);
+  interrupts().key_code(scan | scancode::release_bit);
+}
+
+// One step of the key script, for a program that reads keys at the port or in its own handler
+// rather than with kbhit: a count waits a step, a key is pressed and released. The buffer holds
+// a few keys, as the BIOS's did; past that the script waits.
+void Session::step_script() {
+  constexpr std::size_t buffer_size = 32;
+  if (!script_ || buffer_.size() >= buffer_size) return;
+  deliver_script_key(keys_.ended() ? KeyScript::Key{{keycode::esc, 0}, 1} : script_->step());
+}
+
+// The next key, whole, from the script or the keyboard into the buffer.
+void Session::take_into_buffer() {
+  if (script_) {
+    deliver_script_key(keys_.ended() ? KeyScript::Key{{keycode::esc, 0}, 1} : script_->take_key());
+    return;
+  }
+  wait_for_key();
+  const int first = keys_.take();
+  buffer_.push_back(first);
+  if (first == 0 && keys_.waiting()) buffer_.push_back(keys_.take());
 }
 
 // Blocks until a key waits, presenting what changes meanwhile (the mouse cursor) at the frame
@@ -260,37 +312,81 @@ void Session::poll_events() {
 void Session::wait_for_key() {
   if (backend_) flush();
   while (!keys_.waiting()) {
+    // A timer handler's ticks wake the wait too.
+    const int tick = interrupts().ms_until_tick(program_now());
     if (!backend_) {
-      read_console(console.standard_input(), keys_, -1);
+      read_console(console.standard_input(), keys_, tick);
+      dispatch();
       continue;
     }
-    backend_->pump(input(), wait_ms());
+    const int due = wait_ms();
+    backend_->pump(input(), tick < 0 ? due : due < 0 ? tick : std::min(due, tick));
     present_if_due();
+    dispatch();
   }
 }
 
 bool Session::kbhit() {
   poll_events();
+  if (!buffer_.empty()) return true;
+  if (!script_) return keys_.waiting();
   // A closed window ends the program even when a script stands in for the keyboard.
-  if (script_) return keys_.ended() || script_->kbhit();
-  return keys_.waiting();
+  if (keys_.ended()) return true;
+  if (!interrupts().keyboard_hooked()) return script_->kbhit();
+  step_script();
+  dispatch();
+  return !buffer_.empty();
 }
 
 int Session::getch() {
   poll_events();
-  if (script_) return keys_.ended() ? keycode::esc : script_->getch();
-  wait_for_key();
-  return keys_.take();
+  if (buffer_.empty()) {
+    if (!script_) {
+      wait_for_key();
+      // With nothing shown, the first wait that meets the end of input ends the line the
+      // program's prompt ("Press any key to halt:") left open, as the program goes on to end.
+      if (!backend_ && keys_.ended() && !told_input_end_) {
+        told_input_end_ = true;
+        end_terminal_line();
+      }
+      return keys_.take();
+    }
+    take_into_buffer();
+    dispatch();
+  }
+  const int key = buffer_.front();
+  buffer_.pop_front();
+  return key;
+}
+
+bool Session::peek_key(int* first, int* second) {
+  if (!kbhit()) return false;
+  if (buffer_.empty()) take_into_buffer();
+  *first = buffer_.front();
+  *second = *first == 0 && buffer_.size() > 1 ? buffer_[1] : 0;
+  return true;
 }
 
 void Session::delay(unsigned ms) {
   if (global_) drain_streams();
   const auto wanted = std::chrono::milliseconds(ms);
+  // A program with its own keyboard handler takes the script's keys at its delays.
+  if (interrupts().keyboard_hooked()) step_script();
   if (!backend_) {
-    std::this_thread::sleep_for(wanted);
+    // In slices of a timer tick while a handler waits for the ticks.
+    using clock = Pacer::clock;
+    const clock::duration slice = hooked_ ? std::chrono::milliseconds(55) : wanted;
+    for (auto now = clock::now(), end = now + wanted; now < end; now = clock::now()) {
+      std::this_thread::sleep_for(std::min<clock::duration>(end - now, slice));
+      dispatch();
+    }
     return;
   }
-  if (!backend_->shows_drawing()) return;
+  if (!backend_->shows_drawing()) {
+    skipped_ += wanted;  // no time passes, but the timer's ticks count it
+    dispatch();
+    return;
+  }
   const auto start = now_(), end = start + wanted;
   flush();
   // In slices of at most a frame, so that what changes meanwhile (the cursor) is presented.
@@ -302,12 +398,21 @@ void Session::delay(unsigned ms) {
     }
     backend_->pump(input(), static_cast<int>(std::min<decltype(left)>(left, 16)));
     flush();
+    dispatch();
   }
   pacer_.waited(now_() - start);
 }
 
-void Session::tone(unsigned hz) {
-  if (backend_) backend_->tone(hz);
+void Session::sound(unsigned hz) {
+  if (hz == 0) speaker_.nosound();
+  else speaker_.sound(hz);
+  apply_tone();
 }
+
+void Session::tone(unsigned hz) {
+  if (backend_) backend_->tone(hz != 0 ? hz : speaker_.frequency());
+}
+
+void Session::apply_tone() { tone(0); }
 
 }  // namespace wirekit::surface

@@ -3,15 +3,20 @@
 // Internal to the surface library.
 #pragma once
 
+#include <cstdint>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "surface/session/backend.h"
+#include "surface/session/open_backend.h"
 #include "surface/session/console.h"
 #include "surface/devices/keyscript.h"
 #include "surface/devices/mouse.h"
 #include "surface/devices/stream_capture.h"
+#include "surface/devices/speaker_port.h"
+#include "surface/session/interrupts.h"
 #include "surface/session/pacer.h"
 #include "surface/model/modes.h"
 #include "surface/model/screen.h"
@@ -20,19 +25,6 @@
 #include "surface/snapshot/snapshot.h"
 
 namespace wirekit::surface {
-
-// Which backend opened for these settings, or why none did.
-struct OpenedBackend {
-  enum class Outcome { opened, unknown_name, cannot_open, none_available };
-  std::unique_ptr<Backend> backend;
-  Outcome outcome = Outcome::none_available;
-  std::string error;  // what the named backend said when it could not open
-};
-
-// The backend that settings.surface names, or else the first entry of `table` that is not
-// chosen only when named, is available and opens.
-OpenedBackend open_backend(const Settings& settings, const char* title,
-                           std::span<const BackendEntry> table = backends());
 
 class Session {
  public:
@@ -75,9 +67,13 @@ class Session {
   // closed) costs only one test.
   void drew(std::size_t pixels) {
     if (global_ && streams_pending()) drain_streams();  // text written before it comes first
-    if (!paced_ || frame_depth_ > 0) return;
+    if (!paced_ || frame_depth_ > 0) {
+      if (hooked_) dispatch();  // a program's own handlers run at drawing too
+      return;
+    }
     if (backend_->shows_drawing()) {
       pacer_.drew(pixels, *backend_, screen, input());
+      dispatch();
     } else {
       paced_ = false;
       refresh_unpaced();
@@ -91,6 +87,11 @@ class Session {
   static Session* open_global() { return open_; }
   // Before the screen is cleared and when graphics close: what is shown, as it is shown.
   void snapshot();
+  // Before a clearing: the same, unless the graphics screen shows nothing but its background
+  // (no pixel drawn, no mouse cursor), which holds no picture to keep: so a program that clears
+  // right after initgraph, as most do, starts its frames with its picture. A recording keeps
+  // the same moments.
+  void snapshot_before_clear();
   // After the console changed what is shown: presents when a frame is due.
   void shown_changed() {
     if (backend_) present_if_due();
@@ -101,12 +102,31 @@ class Session {
   // Whether the open backend brings a keyboard (standard input is typed there), and whether
   // the keys have ended (the window closed, standard input or the key script used up).
   bool has_keyboard() const { return backend_ != nullptr && backend_->has_keyboard(); }
-  bool input_ended() const { return keys_.ended() || (script_ && script_->used_up()); }
+  bool input_ended() const {
+    return buffer_.empty() && (keys_.ended() || (script_ && script_->used_up()));
+  }
+  // The next key without taking it (bioskey(1)): its first code, and its second (the scan
+  // code) when the first is 0. False when no key waits.
+  bool peek_key(int* first, int* second);
   // Waits `ms` milliseconds in the backend's event wait, presenting as it goes: real time in
   // the window and terminal (and without graphics), none headless or once the window closed.
   void delay(unsigned ms);
-  // A square wave of `hz` (0: silence) where the backend can sound one.
+  // sound() and nosound(): the speaker's timer set to `hz` and let through (0: silence).
+  void sound(unsigned hz);
+  // A tone of `hz` of the session's own (the console's bell) where the backend can sound one;
+  // 0 goes back to what the speaker sounds.
   void tone(unsigned hz);
+
+  // Port input and output (inportb, outportb): the keyboard (0x60, 0x64), the timer's channel
+  // 2 and the speaker (0x42, 0x43, 0x61), and the display's status (0x3DA, 0x3BA); other ports
+  // read 0xFF and ignore what is written. Reading the keyboard outside a handler is a polling
+  // point, and one step of the key script.
+  std::uint8_t in_port(int port);
+  void out_port(int port, std::uint8_t value);
+  // After setvect: handlers of the program's run at drawing calls too.
+  void vectors_changed();
+  // Runs the interrupts that are due (the keyboard's codes, the timer's ticks).
+  void dispatch();
 
   // Frames held whole (surface/frame.h): while one is open, nothing presents and nothing paces.
   // Nesting stops counting at deepest_frame, so that a program that never ends its frames
@@ -123,6 +143,11 @@ class Session {
   void attach(std::unique_ptr<Backend> backend, const Settings& settings, Pacer::Now now);
   void start_graphics();
   void load_script(const Settings& settings);
+  void step_script();
+  void deliver_script_key(const KeyScript::Key& key);
+  void take_into_buffer();
+  void apply_tone();
+  static Pacer::clock::time_point program_now() { return Pacer::clock::now() + skipped_; }
   void load_mouse_script(const Settings& settings);
   void poll_events();
   void wait_for_key();
@@ -155,7 +180,16 @@ class Session {
   MouseDriver& mouse_ = mouse_driver();  // the process's one driver, behind interrupt 0x33
   std::optional<KeyScript> script_;
   bool script_loaded_ = false;
+  // Keys taken from the keyboard or the script ahead of the program (bioskey(1), the script's
+  // steps at the port): getch and kbhit see them first, as the BIOS's buffer.
+  std::deque<int> buffer_;
+  SpeakerPort speaker_;
+  bool hooked_ = false;     // a handler of the program's is on the keyboard or timer
+  bool retrace_ = false;    // the display's retrace bit, which toggles at each read
+  // Time that delays skipped (headless): the timer's ticks count it as passed.
+  static inline Pacer::clock::duration skipped_{};
   bool mouse_script_loaded_ = false;
+  bool told_input_end_ = false;  // the line left open at the end of input has been ended
   int frame_depth_ = 0;
   bool global_ = false;
   bool recording_ = false;       // WIREKIT_RECORD: the backend records its presents

@@ -190,6 +190,7 @@ Settings read_settings(const Lookup& lookup) {
   read_mouse(lookup_value(lookup, "WIREKIT_MOUSE"), s);
   s.display = value(lookup, "DISPLAY");
   s.wayland_display = value(lookup, "WAYLAND_DISPLAY");
+  s.xdg_runtime_dir = value(lookup, "XDG_RUNTIME_DIR");
   s.sdl_videodriver = value(lookup, "SDL_VIDEODRIVER");
   s.term = value(lookup, "TERM");
   s.colorterm = value(lookup, "COLORTERM");
@@ -203,7 +204,6 @@ namespace {
 struct Reported {
   std::mutex lock;
   std::set<std::string> lines;
-  std::string text;
 };
 Reported& reported() {
   static Reported r;
@@ -219,14 +219,7 @@ void report_warnings(const std::vector<std::string>& warnings) {
     if (!r.lines.insert(line).second) continue;
     const std::string text = "wirekit: " + line + "\n";
     std::fputs(text.c_str(), stderr);
-    r.text += text;
   }
-}
-
-std::string reported_warnings() {
-  Reported& r = reported();
-  const std::lock_guard<std::mutex> hold(r.lock);
-  return r.text;
 }
 
 }  // namespace wirekit::surface

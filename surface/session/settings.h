@@ -32,7 +32,7 @@ struct Settings {
   TerminalGraphics terminal_graphics = TerminalGraphics::ask;  // WIREKIT_TERMINAL_GRAPHICS
 
   // What the environment says about displays and terminals (empty when unset).
-  std::string display, wayland_display, sdl_videodriver, term, colorterm, tmux;
+  std::string display, wayland_display, xdg_runtime_dir, sdl_videodriver, term, colorterm, tmux;
 
   // One line each, shown safely; report_warnings prints them.
   std::vector<std::string> warnings;
@@ -60,7 +60,5 @@ using wirekit::shown_safely;
 // Writes each warning to standard error as "wirekit: <line>", each distinct line once in the
 // life of the process.
 void report_warnings(const std::vector<std::string>& warnings);
-// Everything report_warnings has written so far, as it was written.
-std::string reported_warnings();
 
 }  // namespace wirekit::surface

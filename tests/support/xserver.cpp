@@ -103,6 +103,19 @@ void ask_to_close(::Display* d, ::Window w) {
   XFlush(d);
 }
 
+void send_key(::Display* d, ::Window w, unsigned long keysym, bool press) {
+  XEvent e{};
+  e.xkey.type = press ? KeyPress : KeyRelease;
+  e.xkey.display = d;
+  e.xkey.window = w;
+  e.xkey.root = DefaultRootWindow(d);
+  e.xkey.time = CurrentTime;
+  e.xkey.same_screen = True;
+  e.xkey.keycode = XKeysymToKeycode(d, static_cast<KeySym>(keysym));
+  XSendEvent(d, w, True, press ? KeyPressMask : KeyReleaseMask, &e);
+  XFlush(d);
+}
+
 void send_button(::Display* d, ::Window w, unsigned button, bool press, int x, int y) {
   XEvent e{};
   e.xbutton.type = press ? ButtonPress : ButtonRelease;

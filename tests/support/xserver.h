@@ -45,6 +45,8 @@ class XvfbTest : public ::testing::Test {
 std::optional<::Window> wait_for_window(::Display* d, const std::string& title, double seconds);
 // As a window manager does when the close button is clicked.
 void ask_to_close(::Display* d, ::Window w);
+// A key going down or up in the window, as the X server reports one (its keysym, such as XK_a).
+void send_key(::Display* d, ::Window w, unsigned long keysym, bool press);
 // A button press or release of X button `button` at (x, y) of the window.
 void send_button(::Display* d, ::Window w, unsigned button, bool press, int x, int y);
 // Ticks of CPU (user and system) the process has used, -1 when it cannot be read.

@@ -45,6 +45,28 @@ describe("keys", () => {
     await page.close();
   });
 
+  test("a keyboard handler sees each key go down and come up", async () => {
+    const { page } = await openProgram(session, "webprobe");
+    await stateReached(page, "waiting");
+    await page.focus("#screen");
+    // b down and up; Shift held over q; then s prints what the handler saw.
+    await page.keyboard.press("KeyB");
+    await page.keyboard.down("ShiftLeft");
+    await page.keyboard.press("KeyQ");
+    await page.keyboard.up("ShiftLeft");
+    await codes(page, 2);
+    await page.keyboard.press("KeyS");
+    await page.waitForFunction(() => /^scans /m.test(document.getElementById("output").textContent));
+    const text = await page.$eval("#output", (o) => o.textContent);
+    const seen = text.match(/^scans (.*)$/m)[1].split(" ").map(Number);
+    // b 0x30 and 0xB0, Shift 0x2A, q 0x10 and 0x90, Shift up 0xAA, s 0x1F (its release may
+    // come after the line was printed).
+    assert.deepEqual(seen.slice(0, 7), [0x30, 0xB0, 0x2A, 0x10, 0x90, 0xAA, 0x1F]);
+    await page.keyboard.press("Escape");
+    assert.equal(await stateReached(page, "ended", "failed"), "ended");
+    await page.close();
+  });
+
   test("the reader's listing writes numbers as natively, without the native to_chars", async () => {
     const { page } = await openProgram(session, "webprobe");
     await stateReached(page, "waiting");

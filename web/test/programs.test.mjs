@@ -131,6 +131,18 @@ describe("clipdemo", () => {
     assert.match(end.output, /Press any key to halt:/);
     await page.close();
   });
+
+  test("a surface the page has not is a graphics error whose advice is the page's address", async () => {
+    const { page } = await openProgram(session, "clipdemo", "surface=Terminal");
+    assert.equal(await stateReached(page, "ended", "failed"), "ended");
+    const end = await pageStatus(page);
+    assert.equal(end.status, "1");
+    assert.match(end.output, new RegExp("^Graphics error: The terminal surface cannot open here: " +
+      "the browser build has no terminal; leave surface out of the page's address to use the " +
+      "page, or give surface=headless to run without showing the picture"));
+    assert.doesNotMatch(end.output, /WIREKIT_SURFACE/);
+    await page.close();
+  });
 });
 
 describe("tour", () => {

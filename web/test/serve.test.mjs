@@ -7,8 +7,13 @@ import { mkdtempSync, writeFileSync, mkdirSync, symlinkSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { request } from "node:http";
+import { createServer as createNetServer } from "node:net";
+import { spawn } from "node:child_process";
+import { fileURLToPath } from "node:url";
 
 import { serve } from "../serve.mjs";
+
+const serverScript = fileURLToPath(new URL("../serve.mjs", import.meta.url));
 
 // A raw GET, so that the path reaches the server exactly as written (fetch would normalize it).
 function get(url, path) {
@@ -87,5 +92,77 @@ test("the server keeps to its folder through symbolic links", async () => {
     } finally {
       server.close();
     }
+  }
+});
+
+// `node serve.mjs FOLDER [PORT]` as ./wk web runs it: until it serves, its standard output and
+// error and, if it ended, its status.
+function startServer(...args) {
+  const child = spawn(process.execPath, [serverScript, ...args], { stdio: ["ignore", "pipe", "pipe"] });
+  const seen = { out: "", err: "", status: null };
+  child.stdout.on("data", (d) => { seen.out += d; });
+  child.stderr.on("data", (d) => { seen.err += d; });
+  const ended = new Promise((done) => child.on("exit", (code) => { seen.status = code; done(); }));
+  const serving = new Promise((done) => {
+    const poll = setInterval(() => {
+      if (seen.out.includes("serving") || seen.status !== null) {
+        clearInterval(poll);
+        done();
+      }
+    }, 20);
+  });
+  return { child, seen, ended, serving };
+}
+
+// A plain listener on 127.0.0.1, holding `port` (0: any free one).
+function hold(port) {
+  return new Promise((done, fail) => {
+    const s = createNetServer();
+    s.once("error", fail);
+    s.listen(port, "127.0.0.1", () => done(s));
+  });
+}
+
+test("a bad port or one in use is one line saying what to do, not a stack trace", async () => {
+  const site = mkdtempSync(join(tmpdir(), "wirekit-serve-"));
+  const taken = await hold(0);
+  const busy = taken.address().port;
+  try {
+    const cases = [
+      { args: ["bogus"], status: 2, line: /^wirekit: 'bogus' is not a port: give a number from 1 to 65535, such as 8080\n$/ },
+      { args: ["70000"], status: 2, line: /^wirekit: '70000' is not a port/ },
+      { args: [String(busy)], status: 1,
+        line: new RegExp(`^wirekit: port ${busy} is in use on 127\\.0\\.0\\.1: stop what uses it, or give another port, such as [0-9]+, which is free now \\(\\./wk web PORT\\)\\n$`) },
+    ];
+    for (const c of cases) {
+      const run = startServer(site, ...c.args);
+      await run.ended;
+      assert.equal(run.seen.status, c.status, c.args[0]);
+      assert.match(run.seen.err, c.line, c.args[0]);
+      assert.equal(run.seen.err.split("\n").length, 2, run.seen.err);
+      assert.equal(run.seen.out, "", c.args[0]);
+    }
+  } finally {
+    taken.close();
+  }
+});
+
+test("with the default port taken, the server says so and serves on a free one", async () => {
+  const site = mkdtempSync(join(tmpdir(), "wirekit-serve-"));
+  writeFileSync(join(site, "index.html"), "<p>here</p>");
+  // Whoever holds 8080 (this test, or another server on the machine), it is taken.
+  const blocker = await hold(8080).catch(() => null);
+  const run = startServer(site);
+  try {
+    await run.serving;
+    const moved = run.seen.out.match(/^wirekit: port 8080 is in use, so port ([0-9]+) serves instead\n/);
+    assert.ok(moved, run.seen.out + run.seen.err);
+    const url = `http://127.0.0.1:${moved[1]}/`;
+    assert.ok(run.seen.out.includes(`at ${url} (Ctrl-C stops)`), run.seen.out);
+    assert.equal((await get(url, "/")).body, "<p>here</p>");
+  } finally {
+    run.child.kill();
+    await run.ended;
+    if (blocker) blocker.close();
   }
 });

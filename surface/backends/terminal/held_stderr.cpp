@@ -23,7 +23,7 @@ int err_fd() { return real_descriptor(STDERR_FILENO); }
 
 }  // namespace
 
-void prepare(const std::string& already_said) {
+void prepare() {
   if (held_file >= 0 || !isatty(err_fd())) return;
   std::FILE* file = std::tmpfile();
   if (file == nullptr) return;
@@ -33,7 +33,6 @@ void prepare(const std::string& already_said) {
     return;
   }
   held_file = fileno(file);
-  write_all(held_file, already_said.data(), already_said.size());
 }
 
 void hold() {

@@ -4,13 +4,13 @@
 // async-signal-safe, so that signal handlers and the guardian can give the text back.
 #pragma once
 
-#include <string>
 
 namespace wirekit::surface::held_stderr {
 
 // Makes the file once, while standard error is still the terminal (nothing when it is not
-// one); `already_said` (warnings from before the picture) goes into it, to be shown again.
-void prepare(const std::string& already_said);
+// one). What was written before stays on the shell's screen, which the alternate screen leaves
+// as it was, so only what comes while the picture is up is held.
+void prepare();
 // Standard error to the file, while the picture is up.
 void hold();
 // Standard error back to the terminal, and what the file holds written to it; the file is

@@ -4,7 +4,7 @@
 namespace wirekit::surface {
 
 const bool terminal_built = false;
-bool terminal_available(const Settings&) { return false; }
+bool terminal_available(const Settings&, std::string*) { return false; }
 std::unique_ptr<Backend> open_terminal(const char*, const Settings&, std::string* error) {
   if (error) *error = "the browser build has no terminal";
   return nullptr;

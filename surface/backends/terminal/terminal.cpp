@@ -183,13 +183,9 @@ class Terminal final : public Backend {
  public:
   explicit Terminal(ColourDepth depth) : depth_(depth), frame_(depth), text_(depth) {}
 
-  bool open(const Settings& settings, std::string* error) {
-    if (!isatty(out_fd())) {
-      if (error) *error = "standard output is not a terminal";
-      return false;
-    }
+  void open(const Settings& settings) {
     install_handlers();
-    held_stderr::prepare(reported_warnings());
+    held_stderr::prepare();
     if (isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &saved_termios) == 0) {
       termios raw = saved_termios;
       raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | IEXTEN);  // ISIG stays: Ctrl-C
@@ -208,7 +204,6 @@ class Terminal final : public Backend {
       pictures_leave_size = static_cast<sig_atomic_t>(leave.size());
       guardian::leave_also(pictures_leave, leave.size());
     }
-    return true;
   }
 
   ~Terminal() override { close(); }
@@ -285,21 +280,37 @@ class Terminal final : public Backend {
 
 }  // namespace
 
+namespace {
+
+// Why the picture cannot be drawn in the terminal here, or nothing when it can. TERM unset or
+// dumb: a terminal that cannot move its cursor or show colour.
+std::string terminal_problem(const Settings& settings) {
+  if (isatty(out_fd()) == 0) return "standard output is not a terminal";
+  if (guess_colour_depth(settings.term, settings.colorterm)) return {};
+  if (settings.term.empty())
+    return "TERM is unset, so the terminal's type is unknown (set TERM to it, such as "
+           "xterm-256color)";
+  return "TERM=" + shown_safely(settings.term) +
+         " names no terminal that can show the picture (set TERM to the terminal's type, such "
+         "as xterm-256color)";
+}
+
+}  // namespace
+
 const bool terminal_built = true;
 
-// TERM unset or dumb: a terminal that cannot move its cursor or show colour.
-bool terminal_available(const Settings& settings) {
-  return isatty(out_fd()) != 0 && guess_colour_depth(settings.term, settings.colorterm);
+bool terminal_available(const Settings& settings, std::string* why_not) {
+  std::string why = terminal_problem(settings);
+  if (why_not) *why_not = why;
+  return why.empty();
 }
 
 std::unique_ptr<Backend> open_terminal(const char*, const Settings& settings, std::string* error) {
+  if (!terminal_available(settings, error)) return nullptr;
   const auto guessed = guess_colour_depth(settings.term, settings.colorterm);
-  if (!guessed) {
-    if (error) *error = "TERM is unset or dumb, so the terminal cannot show a picture";
-    return nullptr;
-  }
-  auto t = std::make_unique<Terminal>(settings.colours.value_or(*guessed));
-  if (!t->open(settings, error)) return nullptr;
+  auto t = std::make_unique<Terminal>(
+      settings.colours.value_or(guessed.value_or(ColourDepth::ansi_16)));
+  t->open(settings);
   return t;
 }
 

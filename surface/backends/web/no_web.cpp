@@ -4,7 +4,7 @@
 namespace wirekit::surface {
 
 const bool web_built = false;
-bool web_available(const Settings&) { return false; }
+bool web_available(const Settings&, std::string*) { return false; }
 std::unique_ptr<Backend> open_web(const char*, const Settings&, std::string* error) {
   if (error) *error = "only the WebAssembly build runs in a web page";
   return nullptr;

@@ -16,12 +16,14 @@
 EM_JS(void, wk_put_frame, (const std::uint8_t* rgba, int width, int height), {
   Module.wirekit.putFrame(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height);
 });
-// The next key event: its name into `name`, and 1 when Ctrl was held, 0 when not, -1 for none.
-EM_JS(int, wk_next_key, (char* name, int size), {
+// The next key event: its name into `name` and its place into `code`; -1 for none, otherwise
+// 1 when Ctrl was held and 2 for a release.
+EM_JS(int, wk_next_key, (char* name, int size, char* code, int code_size), {
   const key = Module.wirekit.nextKey();
   if (key === null) return -1;
   stringToUTF8(key.key, name, size);
-  return key.ctrl ? 1 : 0;
+  stringToUTF8(key.code, code, code_size);
+  return (key.ctrl ? 1 : 0) | (key.up ? 2 : 0);
 });
 // Where the pointer is in screen pixels, if it moved since the last call.
 EM_JS(int, wk_pointer, (int* xy), {
@@ -113,9 +115,15 @@ class Web final : public Backend {
   // Keys into the queue and the pointer into the mouse driver; true if anything came.
   bool take_events(Input input) {
     bool got = false;
-    char name[32];
-    for (int ctrl; (ctrl = wk_next_key(name, sizeof name)) >= 0;) {
-      for (int code : web_console_codes(name, ctrl == 1)) input.keys.push(code);
+    char name[32], place[32];
+    for (int flags; (flags = wk_next_key(name, sizeof name, place, sizeof place)) >= 0;) {
+      const int scan = web_scan_code(place);
+      if ((flags & 2) != 0) {
+        if (scan != 0) input.keys.release(scan);
+        continue;
+      }
+      if (scan != 0) input.keys.press(scan);
+      for (int code : web_console_codes(name, (flags & 1) != 0)) input.keys.push(code);
       got = true;
     }
     int xy[2] = {0, 0};
@@ -137,7 +145,7 @@ class Web final : public Backend {
 
 const bool web_built = true;
 
-bool web_available(const Settings&) { return true; }
+bool web_available(const Settings&, std::string*) { return true; }
 
 std::unique_ptr<Backend> open_web(const char*, const Settings&, std::string*) {
   return std::make_unique<Web>();

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "surface/devices/keys.h"
+#include "surface/devices/scancodes.h"
 
 namespace wirekit::surface {
 namespace {
@@ -37,7 +38,45 @@ int function_key(std::string_view key) {
   return n >= 1 && n <= 10 ? n : 0;
 }
 
+struct Place {
+  std::string_view code;
+  int scan;
+};
+
+constexpr std::array places = {
+    Place{"Escape", 0x01},       Place{"Minus", 0x0C},        Place{"Equal", 0x0D},
+    Place{"Backspace", 0x0E},    Place{"Tab", 0x0F},          Place{"BracketLeft", 0x1A},
+    Place{"BracketRight", 0x1B}, Place{"Enter", 0x1C},        Place{"NumpadEnter", 0x1C},
+    Place{"ControlLeft", 0x1D},  Place{"ControlRight", 0x1D}, Place{"Semicolon", 0x27},
+    Place{"Quote", 0x28},        Place{"Backquote", 0x29},    Place{"ShiftLeft", 0x2A},
+    Place{"Backslash", 0x2B},    Place{"Comma", 0x33},        Place{"Period", 0x34},
+    Place{"Slash", 0x35},        Place{"NumpadDivide", 0x35}, Place{"ShiftRight", 0x36},
+    Place{"NumpadMultiply", 0x37}, Place{"AltLeft", 0x38},    Place{"AltRight", 0x38},
+    Place{"Space", 0x39},        Place{"CapsLock", 0x3A},     Place{"NumLock", 0x45},
+    Place{"ScrollLock", 0x46},   Place{"Home", 0x47},         Place{"Numpad7", 0x47},
+    Place{"ArrowUp", 0x48},      Place{"Numpad8", 0x48},      Place{"PageUp", 0x49},
+    Place{"Numpad9", 0x49},      Place{"NumpadSubtract", 0x4A}, Place{"ArrowLeft", 0x4B},
+    Place{"Numpad4", 0x4B},      Place{"Numpad5", 0x4C},      Place{"ArrowRight", 0x4D},
+    Place{"Numpad6", 0x4D},      Place{"NumpadAdd", 0x4E},    Place{"End", 0x4F},
+    Place{"Numpad1", 0x4F},      Place{"ArrowDown", 0x50},    Place{"Numpad2", 0x50},
+    Place{"PageDown", 0x51},     Place{"Numpad3", 0x51},      Place{"Insert", 0x52},
+    Place{"Numpad0", 0x52},      Place{"Delete", 0x53},       Place{"NumpadDecimal", 0x53},
+    Place{"IntlBackslash", 0x56}, Place{"F11", 0x57},         Place{"F12", 0x58},
+};
+
 }  // namespace
+
+int web_scan_code(std::string_view code) {
+  // Letters and digits by their place on the US keyboard.
+  if (code.size() == 4 && code.substr(0, 3) == "Key" && code[3] >= 'A' && code[3] <= 'Z')
+    return scancode::of_character(code[3]);
+  if (code.size() == 6 && code.substr(0, 5) == "Digit" && code[5] >= '0' && code[5] <= '9')
+    return scancode::of_character(code[5]);
+  if (const int f = function_key(code); f != 0) return 0x3B + f - 1;
+  for (const Place& p : places)
+    if (p.code == code) return p.scan;
+  return 0;
+}
 
 std::vector<int> web_console_codes(std::string_view key, bool ctrl) {
   for (const Named& n : named_keys) {

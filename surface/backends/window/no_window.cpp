@@ -4,7 +4,7 @@
 namespace wirekit::surface {
 
 const bool window_built = false;
-bool window_available(const Settings&) { return false; }
+bool window_available(const Settings&, std::string*) { return false; }
 std::unique_ptr<Backend> open_window(const char*, const Settings&, std::string* error) {
   if (error) *error = "this build has no window backend";
   return nullptr;

@@ -12,6 +12,7 @@
 #include "surface/devices/mouse.h"
 #include "surface/model/screen.h"
 #include "surface/devices/tone.h"
+#include "surface/backends/window/area_scale.h"
 #include "surface/backends/window/window_keys.h"
 #include "surface/backends/window/window_layout.h"
 
@@ -39,16 +40,7 @@ int default_factor() {
 class Window final : public Backend {
  public:
   bool open(const char* title, const Settings& settings, std::string* error) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail(error);
-    video_ = true;
-    const char* driver = SDL_GetCurrentVideoDriver();
-    if (driver == nullptr || !counts_as_display(driver, settings.sdl_videodriver)) {
-      if (error)
-        *error = std::string("no display: SDL found only its ") + (driver ? driver : "no") +
-                 " video driver, whose window nobody sees";
-      close();
-      return false;
-    }
+    if (!open_video(settings, error)) return false;
     const int f = default_factor();
     // Hidden until the renderer exists: an OpenGL renderer makes SDL destroy and re-create the
     // window, which would otherwise appear, vanish and appear again under a new id.
@@ -107,6 +99,8 @@ class Window final : public Backend {
 
   void close() override {
     speaker_.close();
+    if (shrunk_texture_) SDL_DestroyTexture(shrunk_texture_);
+    shrunk_texture_ = nullptr;
     if (texture_) SDL_DestroyTexture(texture_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
@@ -123,6 +117,36 @@ class Window final : public Backend {
   bool shows_drawing() const override { return !closed_; }
 
  private:
+  // SDL's video on the first driver worth trying that connects; where SDL_VIDEODRIVER makes
+  // the choice, SDL's, as long as it shows a window to someone.
+  bool open_video(const Settings& settings, std::string* error) {
+    if (settings.sdl_videodriver.empty()) {
+      std::string why_none;
+      for (const std::string& driver : video_drivers(settings, &why_none)) {
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, driver.c_str(), SDL_HINT_OVERRIDE);
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+          video_ = true;
+          return true;
+        }
+        why_none = no_display_answers(settings);
+      }
+      if (error) *error = why_none;
+      close();
+      return false;
+    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail(error);
+    video_ = true;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver == nullptr || !counts_as_display(driver, settings.sdl_videodriver)) {
+      if (error)
+        *error = std::string("SDL_VIDEODRIVER gave SDL only its ") + (driver ? driver : "no") +
+                 " video driver, whose window nobody sees";
+      close();
+      return false;
+    }
+    return true;
+  }
+
   bool fail(std::string* error) {
     if (error) *error = SDL_GetError();
     close();
@@ -168,10 +192,30 @@ class Window final : public Backend {
     const SDL_Rect dst{r.x, r.y, r.w, r.h};
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
-    // The page fills the 4:3 picture, each axis by its own factor.
-    const SDL_Rect page{0, 0, page_.width, page_.height};
-    SDL_RenderCopy(renderer_, texture_, &page, &dst);
+    if (r.w < page_.width || r.h < page_.height) {
+      show_shrunk(dst);
+    } else {
+      // The page fills the 4:3 picture, each axis by its own factor.
+      const SDL_Rect page{0, 0, page_.width, page_.height};
+      SDL_RenderCopy(renderer_, texture_, &page, &dst);
+    }
     SDL_RenderPresent(renderer_);
+  }
+
+  // A picture smaller than the page: shrunk here by area, to a texture of its own size shown
+  // pixel for pixel, as nearest-pixel scaling would drop whole rows and columns of thin lines.
+  void show_shrunk(const SDL_Rect& dst) {
+    area_scale(shown_, page_.width, page_.height, shrunk_, dst.w, dst.h);
+    if (shrunk_texture_ == nullptr || shrunk_w_ != dst.w || shrunk_h_ != dst.h) {
+      if (shrunk_texture_ != nullptr) SDL_DestroyTexture(shrunk_texture_);
+      shrunk_texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32,
+                                          SDL_TEXTUREACCESS_STREAMING, dst.w, dst.h);
+      shrunk_w_ = dst.w;
+      shrunk_h_ = dst.h;
+    }
+    if (shrunk_texture_ == nullptr) return;
+    SDL_UpdateTexture(shrunk_texture_, nullptr, shrunk_.data(), dst.w * 4);
+    SDL_RenderCopy(renderer_, shrunk_texture_, nullptr, &dst);
   }
 
   void handle(const SDL_Event& e, Input input) {
@@ -191,8 +235,12 @@ class Window final : public Backend {
         if (byte < 0x80) keys.push(byte);  // the console keyboard has no other characters
       }
     } else if (e.type == SDL_KEYDOWN) {
+      // A key held down repeats its make code, as the keyboard's typematic did.
+      if (const int scan = pc_scan_code(e.key.keysym.scancode)) keys.press(scan);
       const ConsoleCodes c = console_codes(e.key.keysym.sym, e.key.keysym.mod);
       for (int i = 0; i < c.size; ++i) keys.push(c.codes[static_cast<std::size_t>(i)]);
+    } else if (e.type == SDL_KEYUP) {
+      if (const int scan = pc_scan_code(e.key.keysym.scancode)) keys.release(scan);
     } else {
       handle_mouse(e, input.mouse);
     }
@@ -203,6 +251,10 @@ class Window final : public Backend {
   SDL_Texture* texture_ = nullptr;
   std::vector<std::uint8_t> frame_;   // the program's pixels, resolved
   std::vector<std::uint8_t> shown_;   // with the mouse cursor over them
+  // The picture shrunk for a window smaller than the page, and its texture.
+  std::vector<std::uint8_t> shrunk_;
+  SDL_Texture* shrunk_texture_ = nullptr;
+  int shrunk_w_ = 0, shrunk_h_ = 0;
   Speaker speaker_;
   PageSize page_;  // the size of the page shown last
   std::uint64_t program_moves_ = 0;
@@ -215,9 +267,9 @@ class Window final : public Backend {
 
 const bool window_built = true;
 
-bool window_available(const Settings& settings) {
-  return !settings.display.empty() || !settings.wayland_display.empty() ||
-         !settings.sdl_videodriver.empty();
+bool window_available(const Settings& settings, std::string* why_not) {
+  if (!settings.sdl_videodriver.empty()) return true;
+  return !video_drivers(settings, why_not).empty();
 }
 
 std::unique_ptr<Backend> open_window(const char* title, const Settings& settings,

@@ -69,6 +69,42 @@ bool WarpEcho::is_echo(Point pointer) {
   return false;
 }
 
+namespace {
+
+// libwayland finds a display name that is not a path in XDG_RUNTIME_DIR.
+bool wayland_reachable(const Settings& settings) {
+  const std::string& name = settings.wayland_display;
+  return !name.empty() && (name.front() == '/' || !settings.xdg_runtime_dir.empty());
+}
+
+}  // namespace
+
+std::vector<std::string> video_drivers(const Settings& settings, std::string* why_none) {
+  if (!settings.sdl_videodriver.empty()) return {};
+  std::vector<std::string> drivers;
+  if (!settings.display.empty()) drivers.emplace_back("x11");
+  if (wayland_reachable(settings)) drivers.emplace_back("wayland");
+  if (!drivers.empty() || why_none == nullptr) return drivers;
+  const std::string& wayland = settings.wayland_display;
+  if (wayland.empty()) {
+    *why_none = "DISPLAY and WAYLAND_DISPLAY are unset, so there is no display to show it on";
+  } else {
+    *why_none = "WAYLAND_DISPLAY=" + shown_safely(wayland) +
+                " cannot be reached without XDG_RUNTIME_DIR, and DISPLAY is unset";
+  }
+  return drivers;
+}
+
+std::string no_display_answers(const Settings& settings) {
+  std::string where;
+  if (!settings.display.empty()) where = "DISPLAY=" + shown_safely(settings.display);
+  if (wayland_reachable(settings))
+    where += (where.empty() ? "" : " or ") + std::string("WAYLAND_DISPLAY=") +
+             shown_safely(settings.wayland_display);
+  if (where.empty()) return "no display answers";
+  return "no display answers at " + where;
+}
+
 bool counts_as_display(std::string_view driver, std::string_view sdl_videodriver) {
   if (!equal_ignoring_case(driver, "offscreen") && !equal_ignoring_case(driver, "dummy")) return true;
   while (!sdl_videodriver.empty()) {

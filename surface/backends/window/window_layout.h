@@ -2,10 +2,13 @@
 // 4:3 picture sits in the window (whole factors of 640x480 when they fit, letterboxed), HiDPI,
 // the mapping between pointer positions and the pixels of the page shown (a 640x350 or 640x200
 // page fills the same picture, each axis scaled by its own factor), telling the program's own
-// pointer moves from the user's, and which video drivers count as a display.
+// pointer moves from the user's, which video drivers count as a display and which are worth
+// trying.
 #pragma once
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace wirekit::surface {
 
@@ -60,5 +63,17 @@ class WarpEcho {
 // SDL falls back to its offscreen or dummy driver when no display opens: a window nobody sees.
 // Those count as a display only when SDL_VIDEODRIVER (a comma-separated list) names them.
 bool counts_as_display(std::string_view driver, std::string_view sdl_videodriver);
+
+struct Settings;
+
+// The SDL video drivers worth trying for these settings, in SDL's own order: x11 where DISPLAY
+// is set, wayland where WAYLAND_DISPLAY can be reached (a path, or a name in XDG_RUNTIME_DIR).
+// Trying only those keeps SDL from falling back to a window nobody sees, and keeps a driver that
+// cannot connect from printing its own complaint (libwayland's about XDG_RUNTIME_DIR) on the
+// user's screen. Empty when SDL_VIDEODRIVER makes the choice, or when no driver is worth
+// trying: then `why_none` says why.
+std::vector<std::string> video_drivers(const Settings& settings, std::string* why_none);
+// Why a window did not open when every driver worth trying failed to connect.
+std::string no_display_answers(const Settings& settings);
 
 }  // namespace wirekit::surface

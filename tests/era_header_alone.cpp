@@ -1,0 +1,2 @@
+// The same, as C++.
+#include "era_header_alone.c"
