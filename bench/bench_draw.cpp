@@ -208,7 +208,8 @@ struct alignas(32) PlainEdge {
     }
     table[edges++] = {ya, yb, xa, 0, dy, sq, sr, 0};
   }
-  std::sort(table, table + edges, [](const PlainEdge& a, const PlainEdge& b) { return a.top < b.top; });
+  std::sort(table, table + edges,
+            [](const PlainEdge& a, const PlainEdge& b) { return a.top < b.top; });
   PlainEdge active[16];
   int count = 0, next = 0;
   for (int y = table[0].top; next < edges || count > 0; ++y) {

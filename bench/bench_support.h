@@ -55,7 +55,8 @@ inline bool open_headless(benchmark::State& state) {
 inline Canvas read_screen() {
   Canvas c = blank_canvas();
   for (int y = 0; y < H; ++y)
-    for (int x = 0; x < W; ++x) c[std::size_t(y) * W + std::size_t(x)] = std::uint8_t(getpixel(x, y));
+    for (int x = 0; x < W; ++x)
+      c[std::size_t(y) * W + std::size_t(x)] = std::uint8_t(getpixel(x, y));
   return c;
 }
 
@@ -75,8 +76,9 @@ bool same_pixels(benchmark::State& state, Ours ours, Reference reference) {
     lit += screen[i] != 0;
   }
   if (differ == 0 && lit > 0) return true;
-  const std::string why = lit == 0 ? std::string("wirekit drew nothing")
-                                   : std::to_string(differ) + " of 307200 pixels differ from wirekit";
+  const std::string why = lit == 0
+                              ? std::string("wirekit drew nothing")
+                              : std::to_string(differ) + " of 307200 pixels differ from wirekit";
   state.SkipWithError(why.c_str());
   return false;
 }

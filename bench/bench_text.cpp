@@ -52,7 +52,8 @@ constexpr std::array<std::uint64_t, 256> make_spread() {
 constexpr auto spread = make_spread();
 
 // Each glyph row's eight pixels at once: the lit bytes replaced by the colour, the others kept.
-[[gnu::noipa]] void plain_glyphs(std::uint8_t* px, const std::string& text, int y, std::uint8_t colour) {
+[[gnu::noipa]] void plain_glyphs(std::uint8_t* px, const std::string& text, int y,
+                                 std::uint8_t colour) {
   for (std::size_t i = 0; i < text.size() && (i + 1) * 8 <= W; ++i) {
     const std::uint8_t* rows = font_data::bitmap[static_cast<unsigned char>(text[i])];
     std::uint8_t* d = px + std::size_t(y) * W + i * 8;
@@ -89,11 +90,14 @@ struct Stroke {
   int x0, y0, x1, y1;
 };
 
-// The strokes of the visible glyphs, scaled by size / 3 beforehand, in screen positions: the
-// text's box starts at x 0, its top row (the capitals' top) at text_y. A lone point is a stroke
-// of one pixel.
-std::vector<Stroke> strokes(int size) {
+// The strokes of the visible glyphs, scaled beforehand, in screen positions: the text's box
+// starts at x 0, its top row (the capitals' top) at text_y. Unscaled (charsize 4) the triplex
+// capitals are 28 rows high: across, the cap line is on the first row and the baseline on the
+// last; along, a font unit is 28 pixels over the capitals' height in units. A lone point is a
+// stroke of one pixel.
+std::vector<Stroke> strokes() {
   const auto& f = font_data::stroked[0];
+  const int units = f.baseline - f.cap_top;
   std::vector<Stroke> out;
   int pen = 0;
   for (unsigned char ch : line80) {
@@ -106,8 +110,8 @@ std::vector<Stroke> strokes(int size) {
         down = false;
         continue;
       }
-      const int x = round_scaled(pen + p[0] - g.left, size, 3);
-      const int y = text_y + round_scaled(p[1] - f.cap_top, size, 3);
+      const int x = round_scaled(pen + p[0] - g.left, 28, units);
+      const int y = text_y + round_scaled(p[1] - f.cap_top, 27, units);
       const bool lone = !down && (k + 1 == g.count || p[2] == font_data::pen_up);
       if (down || lone) {
         const Stroke s = down ? Stroke{px0, py0, x, y} : Stroke{x, y, x, y};
@@ -123,14 +127,15 @@ std::vector<Stroke> strokes(int size) {
 }
 
 // Each stroke by the classic Bresenham walk, each pixel tested against the screen.
-[[gnu::noipa]] void plain_strokes(std::uint8_t* px, const std::vector<Stroke>& v, std::uint8_t colour) {
+[[gnu::noipa]] void plain_strokes(std::uint8_t* px, const std::vector<Stroke>& v,
+                                  std::uint8_t colour) {
   for (const auto& [x0, y0, x1, y1] : v) bench::plain_line(px, x0, y0, x1, y1, colour);
 }
 
 void BM_OutTextXYTriplex80(benchmark::State& state) { outtextxy_line(state, TRIPLEX_FONT, 4); }
 
 void BM_PlainOutTextXYTriplex80(benchmark::State& state) {
-  const auto v = strokes(4);
+  const auto v = strokes();
   auto plain = [&v](Canvas& c) { plain_strokes(c.data(), v, 15); };
   if (!bench::same_pixels(state, [] { text_ours(TRIPLEX_FONT, 4); }, plain)) return;
   state.SetLabel(std::to_string(v.size()) + " strokes");

@@ -80,7 +80,8 @@ namespace matrix_detail {
 // out[j] = u[0] m(0, j) + u[1] m(1, j) + u[2] m(2, j) + u[3] m(3, j), summed left to right.
 inline void times_scalar(const float* u, const float (*m)[4], float* out) {
   float r[4];
-  for (int j = 0; j < 4; ++j) r[j] = u[0] * m[0][j] + u[1] * m[1][j] + u[2] * m[2][j] + u[3] * m[3][j];
+  for (int j = 0; j < 4; ++j)
+    r[j] = u[0] * m[0][j] + u[1] * m[1][j] + u[2] * m[2][j] + u[3] * m[3][j];
   std::memcpy(out, r, sizeof r);
 }
 

@@ -266,7 +266,9 @@ class Screen {
 
  private:
   // Where drawing may go: the viewport with clipping on, else the page (kept by refresh_paths).
-  Box clip_box() const { return {clip_rect_.left, clip_rect_.top, clip_rect_.right, clip_rect_.bottom}; }
+  Box clip_box() const {
+    return {clip_rect_.left, clip_rect_.top, clip_rect_.right, clip_rect_.bottom};
+  }
   // How line() draws: solid thin lines go straight to the kernel in the write mode (the first
   // two values are those of LineOp), anything else through styled_line. Kept with the clip
   // rectangles and the origin by every call that changes the line style, the write mode, the

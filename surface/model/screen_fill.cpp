@@ -89,7 +89,8 @@ void order_by_crossing(std::vector<PolyEdge>& a) {
     a[j] = e;
     moves += i - j;
     if (moves > budget) {
-      std::sort(a.begin(), a.end(), [](const PolyEdge& x, const PolyEdge& y) { return x.before(y); });
+      std::sort(a.begin(), a.end(),
+                [](const PolyEdge& x, const PolyEdge& y) { return x.before(y); });
       return;
     }
   }

@@ -238,8 +238,8 @@ void TextPainter::plot(std::int64_t u, std::int64_t v) {
   sink_.set(x, y);
 }
 
-// The text pixels u0 to u1 by v0 to v1 lie inside the clip.
-bool TextPainter::within_clip(std::int64_t u0, std::int64_t v0, std::int64_t u1, std::int64_t v1) const {
+bool TextPainter::within_clip(std::int64_t u0, std::int64_t v0, std::int64_t u1,
+                              std::int64_t v1) const {
   const auto [xa, ya] = screen_at(u0, v0);
   const auto [xb, yb] = screen_at(u1, v1);
   return sink_.holds(std::min(xa, xb), std::min(ya, yb), std::max(xa, xb), std::max(ya, yb));
@@ -423,7 +423,9 @@ void TextPainter::draw_stroked(const TextStyle& style, std::string_view text) {
     if (!visible(2 * base_q + along_q_[0] - 3, 2 * base_q + along_q_[255] + 5)) continue;
     const Along along(*this, base_q, base_r);
     // A point before the box's start rounds the other way.
-    auto u_of = [&](int x) { return base + x < 0 ? scaled(base + x, s.nx, s.dx) : along(*this, x); };
+    auto u_of = [&](int x) {
+      return base + x < 0 ? scaled(base + x, s.nx, s.dx) : along(*this, x);
+    };
     const GlyphBox& box = glyph_box(style.font, c);
     const std::int8_t* p = f.points + 2 * std::size_t(g.first);
     if (box.left <= box.right && sink_.direct() &&

@@ -98,8 +98,7 @@ class TextPainter {
   // of the scale's size, clipped before it is filled.
   void draw_glyph(const std::uint8_t* rows, std::int64_t u0, const BitmapScale& s);
   void draw_stroked(const TextStyle& style, std::string_view text);
-  // Text pixel (u along the text, v across it, from the box's corner) to the screen; and the
-  // block of text pixels u0 to u1 by v0 to v1.
+  // The page position of text pixel (u along the text, v across it, from the box's corner).
   struct At {
     std::int64_t x, y;
   };
@@ -107,6 +106,7 @@ class TextPainter {
     if (!vertical_) return {box_left_ + u, box_top_ + v};
     return {box_left_ + v, box_top_ + length_ - 1 - u};
   }
+  // A text pixel, the block of text pixels u0 to u1 by v0 to v1, and a stroke.
   void plot(std::int64_t u, std::int64_t v);
   void block(std::int64_t u0, std::int64_t v0, std::int64_t u1, std::int64_t v1);
   void segment(std::int64_t u0, std::int64_t v0, std::int64_t u1, std::int64_t v1) {
@@ -114,6 +114,7 @@ class TextPainter {
     const auto [x1, y1] = screen_at(u1, v1);
     sink_.line(x0, y0, x1, y1);
   }
+  // Whether the text pixels u0 to u1 by v0 to v1 all lie inside the clip.
   bool within_clip(std::int64_t u0, std::int64_t v0, std::int64_t u1, std::int64_t v1) const;
   template <bool unclipped, class U>
   void strokes(const std::int8_t* points, std::uint16_t count, const U& u_of);
