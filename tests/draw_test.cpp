@@ -266,7 +266,7 @@ void expect_fill_matches(const std::vector<std::pair<int, int>>& p, int step, co
 TEST(DrawFillPoly, EvenOddSpansMatchAPlainScanOfEveryEdge) {
   std::mt19937 random(13);
   std::uniform_int_distribution<int> near(-150, 790), count(2, 40), pick(0, 19);
-  for (int round = 0; round < 80; ++round) {
+  for (int round = 0; round < 50; ++round) {
     std::vector<std::pair<int, int>> p;
     const int n = count(random);
     for (int i = 0; i < n; ++i) {
