@@ -150,6 +150,21 @@ void TextPainter::Sink::glyphs8(std::int64_t x, std::int64_t y, std::string_view
   written_ += draw_unclipped(page_.pixels, page_.stride, x0, y0, x1, y1, colour_, op_);
 }
 
+[[gnu::noinline]] void TextPainter::Sink::strokes_inside(
+    const int* xs, const int* ys, const std::array<std::uint16_t, 2>* strokes,
+    std::uint32_t count) {
+  std::uint8_t* const pixels = page_.pixels;  // in locals: the stores could alias the state
+  const std::ptrdiff_t stride = page_.stride;
+  const std::uint8_t colour = colour_;
+  const LineOp op = op_;
+  std::size_t n = 0;
+  for (std::uint32_t k = 0; k < count; ++k) {
+    const auto [a, b] = strokes[k];
+    n += draw_unclipped(pixels, stride, xs[a], ys[a], xs[b], ys[b], colour, op);
+  }
+  written_ += n;
+}
+
 // Both ends included. The position along the major axis steps by one; the other is rounded
 // from the first end, halves toward the second: the line kernel's walk, which takes every
 // line within its coordinate limit (into the mask when there is one).
@@ -236,13 +251,6 @@ std::size_t TextPainter::Sink::finish() {
 void TextPainter::plot(std::int64_t u, std::int64_t v) {
   const auto [x, y] = screen_at(u, v);
   sink_.set(x, y);
-}
-
-bool TextPainter::within_clip(std::int64_t u0, std::int64_t v0, std::int64_t u1,
-                              std::int64_t v1) const {
-  const auto [xa, ya] = screen_at(u0, v0);
-  const auto [xb, yb] = screen_at(u1, v1);
-  return sink_.holds(std::min(xa, xb), std::min(ya, yb), std::max(xa, xb), std::max(ya, yb));
 }
 
 void TextPainter::block(std::int64_t u0, std::int64_t v0, std::int64_t u1, std::int64_t v1) {
@@ -362,38 +370,75 @@ struct TextPainter::Along {
 
 namespace {
 
-// The box of a stroked glyph's points, in font units.
-struct GlyphBox {
-  int left = 127, top = 127, right = -128, bottom = -128;
+// A stroked font's glyphs as their points (pen lifts taken out), the strokes between them and
+// the points that stand alone (dots), so that drawing a glyph runs through plain arrays.
+struct FontStrokes {
+  struct Glyph {
+    std::uint32_t first_point, points, first_stroke, strokes, first_dot, dots;
+    int left = 127, top = 127, right = -128, bottom = -128;  // the box of its points
+  };
+  std::vector<std::int8_t> x, y;  // the points of every glyph, glyph after glyph
+  std::vector<std::array<std::uint16_t, 2>> strokes;  // ends, counted from the glyph's first
+  std::vector<std::uint16_t> dots;                     // the same
+  std::array<Glyph, 96> glyphs{};
+  std::uint32_t most_points = 0;  // of any glyph
 };
 
-// The boxes of every glyph of every stroked font, found once.
-const GlyphBox& glyph_box(int font, int code) {
-  static const auto boxes = [] {
-    std::array<std::array<GlyphBox, 96>, 10> b{};
-    for (std::size_t f = 0; f < 10; ++f) {
+const FontStrokes& font_strokes(int font) {
+  static const auto fonts = [] {
+    std::array<FontStrokes, last_font> all{};
+    for (std::size_t f = 0; f < all.size(); ++f) {
+      FontStrokes& fs = all[f];
       for (std::size_t c = 0; c < 96; ++c) {
         const auto& g = font_data::stroked[f].glyphs[c];
         const std::int8_t* p = font_data::stroked[f].points + 2 * std::size_t(g.first);
-        GlyphBox& box = b[f][c];
+        FontStrokes::Glyph& out = fs.glyphs[c];
+        out.first_point = std::uint32_t(fs.x.size());
+        out.first_stroke = std::uint32_t(fs.strokes.size());
+        out.first_dot = std::uint32_t(fs.dots.size());
+        bool down = false;
         for (std::uint16_t k = 0; k < g.count; ++k, p += 2) {
-          if (p[0] == font_data::pen_up) continue;
-          box = {std::min<int>(box.left, p[0]), std::min<int>(box.top, p[1]),
-                 std::max<int>(box.right, p[0]), std::max<int>(box.bottom, p[1])};
+          if (p[0] == font_data::pen_up) {
+            down = false;
+            continue;
+          }
+          const auto at = static_cast<std::uint16_t>(fs.x.size() - out.first_point);
+          if (down)
+            fs.strokes.push_back({static_cast<std::uint16_t>(at - 1), at});
+          else if (k + 1 == g.count || p[2] == font_data::pen_up)
+            fs.dots.push_back(at);
+          fs.x.push_back(p[0]);
+          fs.y.push_back(p[1]);
+          out.left = std::min<int>(out.left, p[0]);
+          out.top = std::min<int>(out.top, p[1]);
+          out.right = std::max<int>(out.right, p[0]);
+          out.bottom = std::max<int>(out.bottom, p[1]);
+          down = true;
         }
+        out.points = std::uint32_t(fs.x.size()) - out.first_point;
+        out.strokes = std::uint32_t(fs.strokes.size()) - out.first_stroke;
+        out.dots = std::uint32_t(fs.dots.size()) - out.first_dot;
+        fs.most_points = std::max(fs.most_points, out.points);
       }
     }
-    return b;
+    return all;
   }();
-  return boxes[std::size_t(font - 1)][std::size_t(code - 32)];
+  return fonts[std::size_t(font - 1)];
 }
 
 }  // namespace
 
 void TextPainter::draw_stroked(const TextStyle& style, std::string_view text) {
   const auto& f = font_data::stroked[style.font - 1];
+  const FontStrokes& fs = font_strokes(style.font);
   const StrokeScale s = stroke_scale(style);
   prepare(s, f.cap_top);
+  if (points_u_.size() < fs.most_points) {
+    points_u_.resize(fs.most_points);
+    points_v_.resize(fs.most_points);
+    points_x_.resize(fs.most_points);
+    points_y_.resize(fs.most_points);
+  }
   const std::int64_t m = 2 * s.dx;
   // pen: font units from the box's start to the glyph's left bound, with pen * nx kept as
   // pen_q * 2dx + pen_r (0 <= pen_r < 2dx), moved on by the tables without a division.
@@ -421,48 +466,45 @@ void TextPainter::draw_stroked(const TextStyle& style, std::string_view text) {
     // Points lie within 128 units of base, so their u within a few pixels of those of the
     // table's ends.
     if (!visible(2 * base_q + along_q_[0] - 3, 2 * base_q + along_q_[255] + 5)) continue;
+    const FontStrokes::Glyph& glyph = fs.glyphs[c - 32];
+    if (glyph.points == 0) continue;
     const Along along(*this, base_q, base_r);
-    // A point before the box's start rounds the other way.
-    auto u_of = [&](int x) {
-      return base + x < 0 ? scaled(base + x, s.nx, s.dx) : along(*this, x);
-    };
-    const GlyphBox& box = glyph_box(style.font, c);
-    const std::int8_t* p = f.points + 2 * std::size_t(g.first);
-    if (box.left <= box.right && sink_.direct() &&
-        within_clip(u_of(box.left), across_[box.top + 128], u_of(box.right),
-                    across_[box.bottom + 128]))
-      strokes<true>(p, g.count, u_of);
-    else
-      strokes<false>(p, g.count, u_of);
-  }
-}
-
-// A glyph's strokes, and its lone points as dots; `inside` when all of them fall inside the
-// clip (and go straight to the page), so that no stroke needs a test.
-template <bool unclipped, class U>
-void TextPainter::strokes(const std::int8_t* p, std::uint16_t count, const U& u_of) {
-  bool down = false;
-  std::int64_t pu = 0, pv = 0;
-  for (std::uint16_t k = 0; k < count; ++k, p += 2) {
-    if (p[0] == font_data::pen_up) {
-      down = false;
-      continue;
-    }
-    const std::int64_t u = u_of(p[0]), v = across_[p[1] + 128];
-    if (down) {
-      if constexpr (unclipped) {
-        const auto [x0, y0] = screen_at(pu, pv);
-        const auto [x1, y1] = screen_at(u, v);
-        sink_.line_inside(int(x0), int(y0), int(x1), int(y1));
-      } else {
-        segment(pu, pv, u, v);
+    const std::int8_t* xs = fs.x.data() + glyph.first_point;
+    const std::int8_t* ys = fs.y.data() + glyph.first_point;
+    const auto* strokes = fs.strokes.data() + glyph.first_stroke;
+    const std::uint16_t* dots = fs.dots.data() + glyph.first_dot;
+    // A glyph wholly inside the clip (drawn straight to the page) has its points placed on
+    // the page at once and needs no test per stroke.
+    const bool ahead = base + glyph.left >= 0;  // no point before the box's start
+    if (ahead && sink_.direct()) {
+      const auto [xa, ya] = screen_at(along(*this, glyph.left), across_[glyph.top + 128]);
+      const auto [xb, yb] = screen_at(along(*this, glyph.right), across_[glyph.bottom + 128]);
+      if (sink_.holds(std::min(xa, xb), std::min(ya, yb), std::max(xa, xb), std::max(ya, yb))) {
+        int* px = points_x_.data();
+        int* py = points_y_.data();
+        for (std::uint32_t i = 0; i < glyph.points; ++i) {
+          const auto [x, y] = screen_at(along(*this, xs[i]), across_[ys[i] + 128]);
+          px[i] = int(x);
+          py[i] = int(y);
+        }
+        sink_.strokes_inside(px, py, strokes, glyph.strokes);
+        for (std::uint32_t k = 0; k < glyph.dots; ++k) sink_.set(px[dots[k]], py[dots[k]]);
+        continue;
       }
-    } else if (k + 1 == count || p[2] == font_data::pen_up) {
-      plot(u, v);  // a lone dot
     }
-    pu = u;
-    pv = v;
-    down = true;
+    // Else each point where it falls (one before the box's start rounds the other way), and
+    // each stroke clipped.
+    std::int64_t* us = points_u_.data();
+    std::int64_t* vs = points_v_.data();
+    for (std::uint32_t i = 0; i < glyph.points; ++i) {
+      us[i] = ahead ? along(*this, xs[i]) : scaled(base + xs[i], s.nx, s.dx);
+      vs[i] = across_[ys[i] + 128];
+    }
+    for (std::uint32_t k = 0; k < glyph.strokes; ++k) {
+      const auto [a, b] = strokes[k];
+      segment(us[a], vs[a], us[b], vs[b]);
+    }
+    for (std::uint32_t k = 0; k < glyph.dots; ++k) plot(us[dots[k]], vs[dots[k]]);
   }
 }
 

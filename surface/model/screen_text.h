@@ -2,6 +2,7 @@
 // write mode, clipped to a rectangle.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -72,6 +73,10 @@ class TextPainter {
     }
     // A line with both ends inside, straight to the page (not masked).
     void line_inside(int x0, int y0, int x1, int y1);
+    // Strokes between points (page positions) all inside, the same way: the ends of each are
+    // indices into xs and ys.
+    void strokes_inside(const int* xs, const int* ys, const std::array<std::uint16_t, 2>* strokes,
+                        std::uint32_t count);
     bool direct() const { return !masked_; }
     // Writes what the mask collected; the number of pixels written.
     std::size_t finish();
@@ -114,10 +119,7 @@ class TextPainter {
     const auto [x1, y1] = screen_at(u1, v1);
     sink_.line(x0, y0, x1, y1);
   }
-  // Whether the text pixels u0 to u1 by v0 to v1 all lie inside the clip.
-  bool within_clip(std::int64_t u0, std::int64_t v0, std::int64_t u1, std::int64_t v1) const;
-  template <bool unclipped, class U>
-  void strokes(const std::int8_t* points, std::uint16_t count, const U& u_of);
+
   // Tables that spare a division per point of a stroked glyph; kept while the scale stays.
   void prepare(const StrokeScale& s, int cap_top);
   struct Along;
@@ -133,6 +135,8 @@ class TextPainter {
   std::int64_t unit_q_[256] = {}, unit_r_[256] = {};    // x * nx = q * 2dx + r, 0 <= r < 2dx
   std::int64_t along_q_[256] = {}, along_s_[256] = {};  // see prepare
   std::int64_t across_[256] = {};                          // v of each font y
+  std::vector<std::int64_t> points_u_, points_v_;          // a stroked glyph's points
+  std::vector<int> points_x_, points_y_;                   // the same on the page
   bool vertical_ = false;
 };
 
