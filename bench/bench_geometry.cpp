@@ -3,8 +3,10 @@
 // clipping beside a linked list on a node pool. A reference is named BM_Plain<name of ours>.
 #include <benchmark/benchmark.h>
 
-#include <cmath>
 #include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -22,73 +24,129 @@ matrix some_transform() {
   return matrix().Xrotate(0.3f) * matrix().Zrotate(1.1f) * matrix().translate(5, -2, 7);
 }
 
+// The inputs of the product benchmarks: n vectors, or n matrices, all different.
+std::vector<vector> some_vectors(std::size_t n) {
+  std::vector<vector> v;
+  for (std::size_t i = 0; i < n; ++i)
+    v.emplace_back(1.5f + float(i % 97), -2.5f - float(i % 13), 3.25f * float(i % 7), 1);
+  return v;
+}
+
+std::vector<matrix> some_matrices(std::size_t n) {
+  std::vector<matrix> v;
+  for (std::size_t i = 0; i < n; ++i)
+    v.push_back(matrix().Xrotate(0.01f * float(i)) * matrix().translate(float(i % 5), -2, 7));
+  return v;
+}
+
+bool same_bits(const float* a, const float* b, std::size_t n) {
+  return std::memcmp(a, b, n * sizeof(float)) == 0;
+}
+
+// Each vector of an array through a reference to it, times one matrix.
 void BM_VectorTimesMatrix(benchmark::State& state) {
   const auto n = static_cast<std::size_t>(state.range(0));
-  std::vector<vector> in(n, vector(1.5f, -2.5f, 3.25f, 1)), out(n);
+  const std::vector<vector> in = some_vectors(n);
+  std::vector<vector> out(n);
   const matrix m = some_transform();
   for (auto _ : state) {
-    for (std::size_t i = 0; i < n; ++i) out[i] = in[i] * m;
+    for (std::size_t i = 0; i < n; ++i) {
+      const vector& u = in[i];
+      out[i] = u * m;
+    }
     benchmark::DoNotOptimize(out.data());
     benchmark::ClobberMemory();
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
-// Reference: the same sums in the same order on plain float arrays, written inline.
+// Reference: the same sums in the same order on plain float arrays, written inline; checked
+// at start to give the library's results bit for bit.
 void BM_PlainVectorTimesMatrix(benchmark::State& state) {
   const auto n = static_cast<std::size_t>(state.range(0));
-  std::vector<float> in(n * 4), out(n * 4);
+  const std::vector<vector> vectors = some_vectors(n);
+  std::vector<float> in(n * 4), out(n * 4), ours(n * 4);
   for (std::size_t i = 0; i < n; ++i) {
-    in[i * 4] = 1.5f;
-    in[i * 4 + 1] = -2.5f;
-    in[i * 4 + 2] = 3.25f;
-    in[i * 4 + 3] = 1;
+    std::memcpy(&in[i * 4], vectors[i].coords, sizeof(float) * 4);
+    const vector r = vectors[i] * some_transform();
+    std::memcpy(&ours[i * 4], r.coords, sizeof(float) * 4);
   }
   const matrix t = some_transform();
   float m[4][4];
   for (int r = 0; r < 4; ++r)
     for (int c = 0; c < 4; ++c) m[r][c] = t.mat4x4[r][c];
-  for (auto _ : state) {
+  auto run = [&] {
     for (std::size_t i = 0; i < n; ++i) {
       const float* u = &in[i * 4];
       float* o = &out[i * 4];
       for (int j = 0; j < 4; ++j)
         o[j] = u[0] * m[0][j] + u[1] * m[1][j] + u[2] * m[2][j] + u[3] * m[3][j];
     }
+  };
+  run();
+  if (!same_bits(out.data(), ours.data(), n * 4)) {
+    state.SkipWithError("the reference differs from the library");
+    return;
+  }
+  for (auto _ : state) {
+    run();
     benchmark::DoNotOptimize(out.data());
     benchmark::ClobberMemory();
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
-// Assigned to a matrix in use, as a transform is built up: m = m * r.
+// 1,024 products, each assigned to a matrix in use, as a transform is built up.
+constexpr std::size_t products = 1024;
+
 void BM_MatrixProduct(benchmark::State& state) {
-  matrix a = some_transform(), b = matrix().scale(2, 3, 4) * matrix().Yrotate(0.2f), x;
+  const std::vector<matrix> a = some_matrices(products);
+  const matrix b = matrix().scale(2, 3, 4) * matrix().Yrotate(0.2f);
+  std::vector<matrix> x(products);
   for (auto _ : state) {
-    benchmark::DoNotOptimize(a);
-    x = a * b;
-    benchmark::DoNotOptimize(x);
+    for (std::size_t i = 0; i < products; ++i) x[i] = a[i] * b;
+    benchmark::DoNotOptimize(x.data());
+    benchmark::ClobberMemory();
   }
+  state.SetItemsProcessed(state.iterations() * std::int64_t{products});
 }
 
+// Reference: the library's sums, each from 0 in the order k = 0 to 3, by scalar loops on
+// plain arrays; checked at start to give the library's results bit for bit.
 void BM_PlainMatrixProduct(benchmark::State& state) {
-  const matrix ta = some_transform(), tb = matrix().scale(2, 3, 4) * matrix().Yrotate(0.2f);
-  float a[4][4], b[4][4], x[4][4];
-  for (int r = 0; r < 4; ++r)
-    for (int c = 0; c < 4; ++c) {
-      a[r][c] = ta.mat4x4[r][c];
-      b[r][c] = tb.mat4x4[r][c];
-    }
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(a);
-    for (int i = 0; i < 4; ++i)
-      for (int j = 0; j < 4; ++j) {
-        float s = 0;
-        for (int k = 0; k < 4; ++k) s = s + a[i][k] * b[k][j];
-        x[i][j] = s;
-      }
-    benchmark::DoNotOptimize(x);
+  const std::vector<matrix> ta = some_matrices(products);
+  const matrix tb = matrix().scale(2, 3, 4) * matrix().Yrotate(0.2f);
+  std::vector<std::array<float, 16>> a(products), x(products), ours(products);
+  float b[4][4];
+  std::memcpy(b, tb.mat4x4, sizeof b);
+  for (std::size_t i = 0; i < products; ++i) {
+    std::memcpy(a[i].data(), ta[i].mat4x4, sizeof(float) * 16);
+    const matrix r = ta[i] * tb;
+    std::memcpy(ours[i].data(), r.mat4x4, sizeof(float) * 16);
   }
+  auto run = [&] {
+    for (std::size_t n = 0; n < products; ++n) {
+      const float* l = a[n].data();
+      float* o = x[n].data();
+      for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 4; ++j) {
+          float s = 0;
+          for (int k = 0; k < 4; ++k) s = s + l[4 * i + k] * b[k][j];
+          o[4 * i + j] = s;
+        }
+    }
+  };
+  run();
+  if (!same_bits(x[0].data(), ours[0].data(), products * 16)) {
+    state.SkipWithError("the reference differs from the library");
+    return;
+  }
+  for (auto _ : state) {
+    run();
+    benchmark::DoNotOptimize(x.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * std::int64_t{products});
 }
 
 // graph::Apply over a graph's vertex pointers, each vertex read and written through them.

@@ -3,10 +3,12 @@
 // operations, viewport clipping, arc angles).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <random>
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -123,6 +125,37 @@ TEST(DrawCircle, SymmetricInEightWaysAtTheRadiusOnTheAxesAndClosed) {
   }
 }
 
+// A full thin circle walks its octant once; the general curve (an ellipse of equal radii) walks
+// the same octant by another road: the same pixels, the same count and the same arc ends, inside
+// the clip, across each of its sides, wholly outside, and with the viewport's clip off.
+TEST(DrawCircle, EqualsTheEllipseOfEqualRadiiPixelForPixel) {
+  struct View { int left, top, right, bottom; bool clip; };
+  const View views[] = {{0, 0, 639, 479, true}, {150, 100, 400, 300, true},
+                        {150, 100, 400, 300, false}};
+  const int radii[] = {0, 1, 2, 5, 12, 37, 50, 99, 200, 333, 1000};
+  const std::pair<int, int> centres[] = {{320, 240}, {0, 0}, {-30, 200}, {660, 100},
+                                         {100, -40}, {250, 520}, {-2000, 100}, {125, 100}};
+  for (const View& v : views) {
+    for (const int r : radii) {
+      for (const auto& [x, y] : centres) {
+        Screen a, b;
+        ASSERT_EQ(a.set_viewport(v.left, v.top, v.right, v.bottom, v.clip), Outcome::ok);
+        ASSERT_EQ(b.set_viewport(v.left, v.top, v.right, v.bottom, v.clip), Outcome::ok);
+        a.set_color(11);
+        b.set_color(11);
+        const std::size_t n = a.circle(x, y, r), m = b.ellipse(x, y, 0, 360, r, r);
+        ASSERT_EQ(n, m) << "r " << r << " at " << x << "," << y;
+        ASSERT_TRUE(std::equal(a.pixels().begin(), a.pixels().end(), b.pixels().begin()))
+            << "r " << r << " at " << x << "," << y << " viewport " << v.left << " clip " << v.clip;
+        const auto& ca = a.arc_coords();
+        const auto& cb = b.arc_coords();
+        EXPECT_EQ((std::vector<int>{ca.x, ca.y, ca.xstart, ca.ystart, ca.xend, ca.yend}),
+                  (std::vector<int>{cb.x, cb.y, cb.xstart, cb.ystart, cb.xend, cb.yend}));
+      }
+    }
+  }
+}
+
 TEST(DrawEllipse, ClosedWithEveryRowOfItsHeightFilled) {
   struct Case { int a, b; };
   for (const Case c : {Case{70, 40}, Case{40, 70}, Case{200, 3}, Case{3, 200}, Case{300, 230},
@@ -178,6 +211,103 @@ TEST(DrawFilledShapes, NoFillPixelOutsideTheOutline) {
   }
 }
 
+// The even-odd spans of row y as the fill has always found them: every edge that crosses the
+// row (from its upper end to just above its lower end), its crossing in double precision, the
+// crossings sorted, each pair filled from ceil to floor, clipped to [left, right].
+std::vector<std::pair<int, int>> plain_spans(const std::vector<std::pair<int, int>>& p, int y,
+                                             int left, int right) {
+  std::vector<double> cross;
+  for (std::size_t i = 0; i < p.size(); ++i) {
+    const auto [xa, ya] = p[i];
+    const auto [xb, yb] = p[(i + 1) % p.size()];
+    if (ya == yb || y < std::min(ya, yb) || y >= std::max(ya, yb)) continue;
+    cross.push_back(xa + double(y - ya) * (xb - xa) / (yb - ya));
+  }
+  std::sort(cross.begin(), cross.end());
+  std::vector<std::pair<int, int>> spans;
+  for (std::size_t k = 0; k + 1 < cross.size(); k += 2) {
+    const int from = int(std::max(std::ceil(cross[k]), double(left)));
+    const int to = int(std::min(std::floor(cross[k + 1]), double(right)));
+    if (from <= to) spans.emplace_back(from, to);
+  }
+  return spans;
+}
+
+// The fill of `p` checked row by row (every `step`-th row) against plain_spans: the outline
+// where an outline alone draws, else the fill where a span holds the pixel, else nothing.
+void expect_fill_matches(const std::vector<std::pair<int, int>>& p, int step, const char* what) {
+  std::vector<int> flat, closed;
+  for (const auto& [x, y] : p) flat.insert(flat.end(), {x, y});
+  closed = flat;
+  closed.insert(closed.end(), {p[0].first, p[0].second});
+  Screen s, outline;
+  s.set_color(12);
+  outline.set_color(12);
+  s.set_fill_style(1, 9);
+  s.fill_poly(flat);
+  outline.draw_poly(closed);
+  for (int y = 0; y < Screen::height; y += step) {
+    std::vector<std::uint8_t> want(Screen::width, 0);
+    for (const auto& [from, to] : plain_spans(p, y, 0, Screen::width - 1))
+      std::fill(want.begin() + from, want.begin() + to + 1, std::uint8_t{9});
+    const std::size_t row = std::size_t(y) * Screen::width;
+    for (std::size_t x = 0; x < Screen::width; ++x)
+      if (outline.pixels()[row + x] != 0) want[x] = 12;
+    const auto got = s.pixels().subspan(row, Screen::width);
+    const auto differ = std::mismatch(want.begin(), want.end(), got.begin());
+    ASSERT_TRUE(differ.first == want.end())
+        << what << ": row " << y << " pixel " << differ.first - want.begin() << " is "
+        << int(*differ.second) << ", not " << int(*differ.first);
+  }
+}
+
+// Random polygons of every shape: self-crossing, with level edges, repeated corners, corners
+// off the screen and 16-bit extremes.
+TEST(DrawFillPoly, EvenOddSpansMatchAPlainScanOfEveryEdge) {
+  std::mt19937 random(13);
+  std::uniform_int_distribution<int> near(-150, 790), count(2, 40), pick(0, 19);
+  for (int round = 0; round < 50; ++round) {
+    std::vector<std::pair<int, int>> p;
+    const int n = count(random);
+    for (int i = 0; i < n; ++i) {
+      int x = near(random), y = near(random) * 3 / 4;
+      if (pick(random) == 0 && !p.empty()) y = p.back().second;  // a level edge
+      if (pick(random) == 1 && !p.empty()) x = p.back().first, y = p.back().second;
+      if (pick(random) == 2) x = pick(random) < 10 ? -32768 : 32767;
+      p.emplace_back(x, y);
+    }
+    expect_fill_matches(p, 1, ("random polygon " + std::to_string(round)).c_str());
+  }
+}
+
+// Corners anywhere on the screen: rows that many edges cross (thousands, with 20,000 corners)
+// are read by the parity of their crossings, not put in order; the pixels are the same.
+TEST(DrawFillPoly, RowsOfManyCrossingsFillAsThePlainScanDoes) {
+  std::mt19937 random(64);
+  std::uniform_int_distribution<int> x(-30, 670), y(-30, 510);
+  for (const int n : {65, 200, 1000, 20000}) {
+    std::vector<std::pair<int, int>> p;
+    for (int i = 0; i < n; ++i) p.emplace_back(x(random), y(random));
+    if (n == 200) p[7] = {5, p[6].second};  // a level edge among them
+    expect_fill_matches(p, n > 1000 ? 13 : 1, ("corners " + std::to_string(n)).c_str());
+  }
+}
+
+// 100,000 corners wandering over the screen in small steps, crossing themselves everywhere: the
+// fill is no longer quadratic in the edges, and is still the plain scan's.
+TEST(DrawFillPoly, AHundredThousandCornersFillAsThePlainScanDoes) {
+  std::mt19937 random(100000);
+  std::uniform_int_distribution<int> step(-4, 4);
+  std::vector<std::pair<int, int>> p;
+  int x = 320, y = 240;
+  for (int i = 0; i < 100000; ++i) {
+    x = std::clamp(x + step(random), -20, 660);
+    y = std::clamp(y + step(random), -20, 500);
+    p.emplace_back(x, y);
+  }
+  expect_fill_matches(p, 7, "100,000 corners");
+}
+
 // The pixels reachable from `seed` through 4-neighbours that are not `border`.
 std::vector<bool> reachable(const Screen& s, int sx, int sy, int border) {
   std::vector<bool> seen(std::size_t(Screen::width) * Screen::height, false);
@@ -195,9 +325,10 @@ std::vector<bool> reachable(const Screen& s, int sx, int sy, int border) {
 }
 
 TEST(DrawFloodFill, FillsEveryReachablePixelAndStopsAtTheBorder) {
-  struct Case { double density; int fill_colour; };
-  // Fill colours: another colour, the border colour itself, and a colour already on the screen.
-  for (const Case c : {Case{0.3, 5}, Case{0.4, 12}, Case{0.2, 7}}) {
+  struct Case { double density; int fill_colour; int pattern = 1; };
+  // Fill colours: another colour, the border colour itself, and a colour already on the screen;
+  // and a pattern, whose pixels without a bit take 0.
+  for (const Case c : {Case{0.3, 5}, Case{0.4, 12}, Case{0.2, 7}, Case{0.25, 6, 8}}) {
     Screen s;
     std::mt19937 rng(1234);
     std::bernoulli_distribution wall(c.density);
@@ -207,13 +338,16 @@ TEST(DrawFloodFill, FillsEveryReachablePixelAndStopsAtTheBorder) {
     s.put_pixel(320, 240, 3);
     const std::vector<std::uint8_t> before(s.pixels().begin(), s.pixels().end());
     const auto reach = reachable(s, 320, 240, 12);
-    s.set_fill_style(1, c.fill_colour);
+    s.set_fill_style(c.pattern, c.fill_colour);
+    Screen pattern;  // the fill style's own pixels, from a bar over the page
+    pattern.set_fill_style(c.pattern, c.fill_colour);
+    pattern.bar(0, 0, 639, 479);
     std::size_t n = 0;
     ASSERT_EQ(s.flood_fill(320, 240, 12, &n), Outcome::ok);
     std::size_t expected_n = 0;
     for (std::size_t i = 0; i < before.size(); ++i) {
       expected_n += reach[i];
-      const int want = reach[i] ? c.fill_colour : before[i];
+      const int want = reach[i] ? pattern.pixels()[i] : before[i];
       ASSERT_EQ(s.pixels()[i], want) << "pixel " << i % 640 << "," << i / 640;
     }
     EXPECT_EQ(n, expected_n);
@@ -297,6 +431,71 @@ TEST(DrawImage, BlockStartsWithWidthAndHeightAndRoundTripsAnyWidth) {
       for (int x = 0; x < w; ++x)
         ASSERT_EQ(t.pixel(300 + x, 200 + y), s.pixel(50 + x, 20 + y)) << w << "x" << h;
     EXPECT_EQ(lit(t).size(), lit(s).size());
+  }
+}
+
+// A block put at every alignment of its groups of eight pixels to the page, clipped at each
+// side of the page and of a clipping viewport, by every operation, against the same put pixel
+// by pixel.
+TEST(DrawImage, PutAtAnyOffsetAndClipEqualsPixelByPixel) {
+  constexpr int w = 37, h = 9;
+  Screen source;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) source.put_pixel(x, y, (x * 5 + y * 3) % 16);
+  std::vector<std::uint8_t> block(Screen::image_bytes(0, 0, w - 1, h - 1));
+  std::size_t n = 0;
+  ASSERT_EQ(source.get_image(0, 0, w - 1, h - 1, block.data(), &n), Outcome::ok);
+  auto combine = [](int op, int src, int dst) {
+    switch (op) {
+      case 0: return src;
+      case 1: return src ^ dst;
+      case 2: return src | dst;
+      case 3: return src & dst;
+      default: return 15 - src;
+    }
+  };
+  struct View { int left, top, right, bottom; bool clip; };
+  // The background: stripes three pixels wide in every colour.
+  auto background = [](int x) { return (x / 3) % 16; };
+  Screen s;
+  // Stripes over the rows y0 to y1 (every page row at first, then each block's place again).
+  auto stripes = [&](int x0, int x1, int y0, int y1) {
+    ASSERT_EQ(s.set_viewport(0, 0, 639, 479, true), Outcome::ok);
+    for (int x = x0 / 3 * 3; x <= x1; x += 3) {
+      s.set_fill_style(1, background(x));
+      s.bar(x, y0, x + 2, y1);
+    }
+  };
+  stripes(0, 639, 0, 479);
+  for (const View v : {View{0, 0, 639, 479, true}, View{101, 50, 300, 200, true},
+                       View{101, 50, 300, 200, false}}) {
+    for (const int ox : {-40, -37, -36, -9, -8, -7, -1, 0, 1, 3, 7, 8, 60, 101, 180, 600, 603,
+                         610, 639, 640}) {
+      for (const int oy : {-8, -1, 0, 4, 146, 300, 471, 479}) {
+        for (int op = 0; op < 5; ++op) {
+          ASSERT_EQ(s.set_viewport(v.left, v.top, v.right, v.bottom, v.clip), Outcome::ok);
+          ASSERT_EQ(s.put_image(ox, oy, block.data(), op, &n), Outcome::ok);
+          EXPECT_EQ(n, std::size_t(w * h));
+          const int l = v.clip ? v.left : 0, t = v.clip ? v.top : 0;
+          const int r = v.clip ? v.right : 639, b = v.clip ? v.bottom : 479;
+          // The block's place and a margin around it.
+          const int ax = v.left + ox, ay = v.top + oy;
+          for (int y = std::max(ay - 3, 0); y <= std::min(ay + h + 2, 479); ++y)
+            for (int x = std::max(ax - 9, 0); x <= std::min(ax + w + 8, 639); ++x) {
+              const int bx = x - ax, by = y - ay;
+              const bool covered = bx >= 0 && bx < w && by >= 0 && by < h && x >= l && x <= r &&
+                                   y >= t && y <= b;
+              const int dst = background(x);
+              const int want = covered ? combine(op, source.pixel(bx, by), dst) : dst;
+              ASSERT_EQ(s.pixel(x, y), want) << "op " << op << " at " << ox << "," << oy
+                                             << " viewport " << v.left << " clip " << v.clip
+                                             << ": pixel " << x << "," << y;
+            }
+          stripes(std::max(ax, 0), std::min(ax + w - 1, 639), std::max(ay, 0),
+                  std::min(ay + h - 1, 479));
+        }
+      }
+    }
   }
 }
 
@@ -434,6 +633,68 @@ TEST(DrawFills, PatternsAreAlignedToTheScreenAndEmptyIsTheBackground) {
   EXPECT_EQ(s.set_fill_style(13, 1), Outcome::bad_argument);
   EXPECT_EQ(s.fill_pattern_id(), 0);
   EXPECT_EQ(s.fill_color(), 9);
+}
+
+// Every pattern over spans of every length from 1 to 90 starting at every place of its eight
+// columns; and a change of the colour or the user's pattern alone is seen by the next fill.
+TEST(DrawFills, EveryPatternFillsEverySpanByThePageRule) {
+  const std::array<std::uint8_t, 8> user = {0x81, 0x42, 0x24, 0x18, 0xF0, 0x0F, 0xAA, 0x55};
+  const auto check = [](const Screen& s, int pattern, const std::array<std::uint8_t, 8>& rows,
+                  int colour, int y0, int y1) {
+    for (int y = y0; y <= y1; ++y)
+      for (int x = 0; x < Screen::width; ++x) {
+        const bool bit = ((rows[std::size_t(y % 8)] >> (7 - x % 8)) & 1) != 0;
+        ASSERT_EQ(s.pixel(x, y), bit ? colour : 0) << "pattern " << pattern << " at " << x << "," << y;
+      }
+  };
+  for (int pattern = 0; pattern <= 12; ++pattern) {
+    Screen s;
+    s.set_fill_pattern(user, 3);
+    ASSERT_EQ(s.set_fill_style(pattern, 14), Outcome::ok);
+    // The rows of the pattern, pixel by pixel from bars of one pixel.
+    std::array<std::uint8_t, 8> rows{};
+    for (int r = 0; r < 8; ++r) {
+      for (int b = 0; b < 8; ++b) {
+        Screen one;
+        one.set_fill_pattern(user, 3);
+        one.set_fill_style(pattern, 14);
+        one.bar(b, r, b, r);
+        if (one.pixel(b, r) != 0) rows[std::size_t(r)] |= std::uint8_t(0x80 >> b);
+      }
+    }
+    // Each span on a row of its own, below eight whole rows.
+    for (int len = 1; len <= 58; ++len)
+      for (int x0 = 0; x0 < 8; ++x0) {
+        const int y = len * 8 + x0, left = x0 * 67 + x0;
+        s.bar(left, y, left + len - 1, y);
+      }
+    s.bar(0, 0, 639, 7);
+    check(s, pattern, rows, 14, 0, 7);
+    for (int len = 1; len <= 58; ++len)
+      for (int x0 = 0; x0 < 8; ++x0) {
+        const int y = len * 8 + x0, left = x0 * 67 + x0;
+        for (int x = 0; x < Screen::width; ++x) {
+          const bool in = x >= left && x < left + len;
+          const bool bit = ((rows[std::size_t(y % 8)] >> (7 - x % 8)) & 1) != 0;
+          ASSERT_EQ(s.pixel(x, y), in && bit ? 14 : 0)
+              << "pattern " << pattern << " span of " << len << " from " << left;
+        }
+      }
+  }
+  // The same pattern in another colour, and the user's pattern changed under the same style.
+  Screen s;
+  s.set_fill_style(7, 3);
+  s.bar(0, 0, 639, 15);
+  s.set_fill_style(7, 5);
+  s.bar(0, 0, 639, 15);
+  check(s, 7, {0xFF, 0x88, 0x88, 0x88, 0xFF, 0x88, 0x88, 0x88}, 5, 0, 15);
+  s.set_fill_pattern(user, 9);
+  s.bar(0, 0, 639, 15);
+  std::array<std::uint8_t, 8> other = user;
+  other[0] = 0x3C;
+  s.set_fill_pattern(other, 9);
+  s.bar(0, 0, 639, 15);
+  check(s, 12, other, 9, 0, 15);
 }
 
 TEST(DrawBars, PartlyOffTheScreenAreClipped) {

@@ -34,13 +34,16 @@ class Pair {
   }
 
   // Draws with both; false (and a failure naming the line) when they differ.
-  bool line(ClipRect clip, int x0, int y0, int x1, int y1, std::uint8_t colour, LineOp op) {
-    const auto got = draw_line(buffer(kernel_), clip, x0, y0, x1, y1, colour, op);
-    const auto want = reference_line(buffer(reference_), clip, x0, y0, x1, y1, colour, op);
+  bool line(ClipRect clip, int x0, int y0, int x1, int y1, std::uint8_t colour, LineOp op,
+            bool skip_end = false) {
+    const auto got = draw_line(buffer(kernel_), clip, x0, y0, x1, y1, colour, op, skip_end);
+    const auto want =
+        reference_line(buffer(reference_), clip, x0, y0, x1, y1, colour, op, skip_end);
     if (got == want && kernel_ == reference_) return true;
     ADD_FAILURE() << "line (" << x0 << ", " << y0 << ") to (" << x1 << ", " << y1 << ") clip ("
                   << clip.left << ", " << clip.top << ")-(" << clip.right << ", " << clip.bottom
-                  << ") " << (op == LineOp::copy ? "copy" : "xor") << ": count " << got << " want "
+                  << ") " << (op == LineOp::copy ? "copy" : "xor")
+                  << (skip_end ? " without its end" : "") << ": count " << got << " want "
                   << want << first_difference();
     return false;
   }
@@ -65,8 +68,9 @@ class Pair {
 };
 
 // Every pair of ends on a grid around and across a small buffer, for clip rectangles inside
-// it, on its border, a single pixel, larger than the buffer and empty. The drawings pile up, so
-// a pixel drawn twice or missed in exclusive-or shows even where copy would hide it.
+// it, on its border, a single pixel, larger than the buffer and empty, with the end pixel and
+// without it. The drawings pile up, so a pixel drawn twice or missed in exclusive-or shows even
+// where copy would hide it.
 TEST(LineKernel, EveryDirectionAndEveryClipMatchesTheWalk) {
   const ClipRect clips[] = {{0, 0, 23, 19},    {5, 4, 17, 13},  {9, 9, 9, 9},
                             {-50, -9, 80, 60}, {3, 12, 20, 12}, {10, 3, 4, 12}};
@@ -78,7 +82,7 @@ TEST(LineKernel, EveryDirectionAndEveryClipMatchesTheWalk) {
         for (int y1 = -8; y1 <= 27; y1 += 2)
           for (int x1 = -7; x1 <= 31; x1 += 2, ++n) {
             const LineOp op = n % 3 == 0 ? LineOp::copy : LineOp::exclusive_or;
-            ASSERT_TRUE(pair.line(clip, x0, y0, x1, y1, std::uint8_t(1 + n % 15), op));
+            ASSERT_TRUE(pair.line(clip, x0, y0, x1, y1, std::uint8_t(1 + n % 15), op, n % 4 == 1));
           }
   }
 }
@@ -110,7 +114,7 @@ TEST(LineKernel, RandomLinesMatchTheWalk) {
     auto& d = i % 4 == 0 ? anywhere : close_by;
     const int x0 = d(random), y0 = d(random), x1 = d(random), y1 = d(random);
     const LineOp op = i % 2 == 0 ? LineOp::copy : LineOp::exclusive_or;
-    ASSERT_TRUE(pair.line(clips[i % 2], x0, y0, x1, y1, std::uint8_t(i % 16), op));
+    ASSERT_TRUE(pair.line(clips[i % 2], x0, y0, x1, y1, std::uint8_t(i % 16), op, i % 3 == 0));
   }
 }
 

@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <random>
+#include <vector>
 
 #include "geometry/matrix.h"
 #include "tests/support/death.h"
@@ -144,6 +147,77 @@ TEST(Matrix, CopiesCompareEqualAndEveryElementCountsInComparison) {
       EXPECT_EQ(other != src, 1) << i << "," << j;
     }
   }
+}
+
+// Floats of every kind: ordinary ones of all magnitudes, both zeros, subnormals, the largest,
+// infinities and NaN, so that rounding, signed zeros, overflow and propagation all show.
+std::vector<float> awkward_floats(std::mt19937& random, std::size_t n) {
+  const float specials[] = {0.0f, -0.0f, 1.0f, -1.0f, 1e-45f, -1e-40f, 3.4e38f, -3.4e38f,
+                            INFINITY, -INFINITY, NAN, 16777217.0f, 0.1f, 1.0f / 3.0f};
+  std::uniform_real_distribution<float> mantissa(-1, 1);
+  std::uniform_int_distribution<int> exponent(-30, 30), pick(0, 9);
+  std::vector<float> v(n);
+  for (float& f : v) {
+    if (pick(random) == 0)
+      f = specials[random() % std::size(specials)];
+    else
+      f = std::ldexp(mantissa(random), exponent(random));
+  }
+  return v;
+}
+
+// Bit for bit, signed zeros included; a NaN is any NaN, as which of two NaN operands an
+// operation passes on rests on the order the compiler gives the operands.
+bool same_bits(const float* a, const float* b, std::size_t n) {
+  for (std::size_t i = 0; i < n; ++i) {
+    if (std::isnan(a[i]) && std::isnan(b[i])) continue;
+    if (std::memcmp(&a[i], &b[i], sizeof(float)) != 0) return false;
+  }
+  return true;
+}
+
+// The products' fast path against the plain scalar one (the path of targets without SSE2),
+// bit for bit; and the operators take the fast path where there is one.
+TEST(MatrixProducts, FourColumnsAtOnceEqualThePlainScalarSumsBitForBit) {
+  std::mt19937 random(21);
+  namespace d = wirekit::matrix_detail;
+  for (int round = 0; round < 2000; ++round) {
+    const auto f = awkward_floats(random, 36);
+    float a[4][4], b[4][4], u[4];
+    std::memcpy(a, f.data(), sizeof a);
+    std::memcpy(b, f.data() + 16, sizeof b);
+    std::memcpy(u, f.data() + 32, sizeof u);
+    float want_x[4][4], want_v[4];
+    d::product_scalar(a, b, want_x);
+    d::times_scalar(u, b, want_v);
+    const matrix x = matrix(a) * matrix(b);
+    const vector r = vector(u[0], u[1], u[2], u[3]) * matrix(b);
+    ASSERT_TRUE(same_bits(&x.mat4x4[0][0], &want_x[0][0], 16)) << "round " << round;
+    ASSERT_TRUE(same_bits(r.coords, want_v, 4)) << "round " << round;
+#if WIREKIT_MATRIX_SSE2
+    float got_x[4][4], got_v[4];
+    d::product_sse2(a, b, got_x);
+    d::times_sse2(u, b, got_v);
+    ASSERT_TRUE(same_bits(&got_x[0][0], &want_x[0][0], 16)) << "round " << round;
+    ASSERT_TRUE(same_bits(got_v, want_v, 4)) << "round " << round;
+#endif
+  }
+  // An all negative-zero sum is +0 in the product (it starts from 0), and -0 in vector times
+  // matrix (it starts from the first term).
+  const float nz[4][4] = {{-0.0f, -0.0f, -0.0f, -0.0f}, {-0.0f, -0.0f, -0.0f, -0.0f},
+                          {-0.0f, -0.0f, -0.0f, -0.0f}, {-0.0f, -0.0f, -0.0f, -0.0f}};
+  const float one[4][4] = {{1, 1, 1, 1}, {1, 1, 1, 1}, {1, 1, 1, 1}, {1, 1, 1, 1}};
+  EXPECT_FALSE(std::signbit((matrix(nz) * matrix(one))(0, 0)));
+  EXPECT_TRUE(std::signbit((vector(-0.0f, -0.0f, -0.0f, -0.0f) * matrix(one))[0]));
+  // The result may be either factor's own storage.
+  matrix m = matrix().Xrotate(0.5f), n = matrix().Zrotate(0.25f);
+  const matrix want = m * n;
+  m = m * n;
+  EXPECT_TRUE(m == want);
+  vector v(1, 2, 3, 1);
+  const vector want_v = v * n;
+  v = v * n;
+  EXPECT_TRUE(same(v, want_v));
 }
 
 TEST(MatrixDeathTest, ProjectionDistanceZeroIsAnAssertion) {

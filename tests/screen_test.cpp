@@ -186,21 +186,31 @@ TEST(ScreenLine, FollowsEveryChangeOfStyleModeAndViewport) {
   }
 }
 
+// Modes, pages and viewports (clipping on and off) that drawing is checked through.
+struct ViewCase {
+  wirekit::surface::PageLayout layout;
+  int page, left, top, right, bottom;
+  bool clip;
+};
+constexpr ViewCase view_cases[] = {
+    {{640, 480, 1}, 0, 0, 0, 639, 479, true},    {{640, 480, 1}, 0, 100, 80, 300, 200, true},
+    {{640, 480, 1}, 0, 100, 80, 300, 200, false}, {{640, 350, 2}, 1, 0, 0, 639, 349, true},
+    {{640, 350, 2}, 1, 250, 40, 639, 349, false}, {{640, 200, 4}, 3, 7, 9, 70, 90, true},
+};
+
+// A screen in the case's mode, on its page, with its viewport.
+void enter(Screen& s, const ViewCase& c) {
+  ASSERT_EQ(s.set_mode(c.layout, 10000, 10000), wirekit::surface::Outcome::ok);
+  ASSERT_EQ(s.set_active_page(c.page), wirekit::surface::Outcome::ok);
+  ASSERT_EQ(s.set_viewport(c.left, c.top, c.right, c.bottom, c.clip),
+            wirekit::surface::Outcome::ok);
+}
+
 // Viewport coordinates are drawn at the viewport's offset on the active page, clipped to the
 // viewport or only to the page, and wrapped to 16 bits: each line must give the pixels and the
 // count of the reference walk at the absolute, wrapped coordinates, on the page of a fresh
 // screen in the same mode.
 TEST(ScreenLine, ViewportOffsetPageAndSixteenBitWrapMatchTheWalk) {
-  struct Case {
-    wirekit::surface::PageLayout layout;
-    int page, left, top, right, bottom;
-    bool clip;
-  };
-  const Case cases[] = {
-      {{640, 480, 1}, 0, 0, 0, 639, 479, true},    {{640, 480, 1}, 0, 100, 80, 300, 200, true},
-      {{640, 480, 1}, 0, 100, 80, 300, 200, false}, {{640, 350, 2}, 1, 0, 0, 639, 349, true},
-      {{640, 350, 2}, 1, 250, 40, 639, 349, false}, {{640, 200, 4}, 3, 7, 9, 70, 90, true},
-  };
   struct Line {
     int x0, y0, x1, y1;
   };
@@ -208,13 +218,11 @@ TEST(ScreenLine, ViewportOffsetPageAndSixteenBitWrapMatchTheWalk) {
                         {0, 0, 0, 0},       {65536 + 12, 5, 30, 65536 + 40}, {-65536 + 3, 8, 3, 8},
                         {199, 119, 0, 0},   {400, 300, 500, 390},   {-100, 150, -100, 10},
                         {210, 90, 290, 110}, {380, 100, 420, 120}};  // inside the page's box
-  for (const Case& c : cases) {
+  for (const ViewCase& c : view_cases) {
     for (int mode : {0, 1}) {
       Screen s;
-      ASSERT_EQ(s.set_mode(c.layout, 10000, 10000), wirekit::surface::Outcome::ok);
-      ASSERT_EQ(s.set_active_page(c.page), wirekit::surface::Outcome::ok);
-      ASSERT_EQ(s.set_viewport(c.left, c.top, c.right, c.bottom, c.clip),
-                wirekit::surface::Outcome::ok);
+      enter(s, c);
+      if (HasFatalFailure()) return;
       s.set_write_mode(mode);
       const int w = c.layout.width, h = c.layout.height;
       std::vector<std::uint8_t> expected(std::size_t(w) * std::size_t(h));
@@ -241,6 +249,43 @@ TEST(ScreenLine, ViewportOffsetPageAndSixteenBitWrapMatchTheWalk) {
           << " mode " << mode;
       EXPECT_GT(lit_pixels(s), 0);
     }
+  }
+}
+
+// Single pixels through the same cases: stored where the clip holds them (the viewport with
+// clipping on, else the page), read anywhere on the page and 0 off it, positions wrapped at
+// 16 bits; each put marks the screen drawn.
+TEST(ScreenPixel, ViewportClipPageAndSixteenBitWrapDecideWhereItLands) {
+  const int xs[] = {0, 1, 63, 200, 201, -1, -7, -100, 539, 540, 639, 65536 + 5, -65536 + 9, 1 << 30};
+  const int ys[] = {0, 3, 81, 120, 121, -1, -9, -80, 279, 280, 479, 65536 + 2, -65536 + 4};
+  for (const ViewCase& c : view_cases) {
+    Screen s;
+    enter(s, c);
+    if (HasFatalFailure()) return;
+    const int w = c.layout.width, h = c.layout.height;
+    std::vector<std::uint8_t> expected(std::size_t(w) * std::size_t(h));
+    int colour = 1;
+    for (const int x : xs) {
+      for (const int y : ys) {
+        const int ax = c.left + int(std::int16_t(x)), ay = c.top + int(std::int16_t(y));
+        const bool on_page = ax >= 0 && ax < w && ay >= 0 && ay < h;
+        const bool kept = c.clip ? ax >= c.left && ax <= c.right && ay >= c.top && ay <= c.bottom
+                                 : on_page;
+        const auto before = s.generation();
+        s.put_pixel(x, y, colour + 32);  // taken modulo 16
+        if (kept) {
+          expected[std::size_t(ay) * std::size_t(w) + std::size_t(ax)] = std::uint8_t(colour);
+          EXPECT_NE(s.generation(), before) << x << "," << y;
+        }
+        const int want = on_page ? expected[std::size_t(ay) * std::size_t(w) + std::size_t(ax)] : 0;
+        ASSERT_EQ(s.get_pixel(x, y), want) << "page " << c.page << " viewport " << c.left << ","
+                                           << c.top << " clip " << c.clip << " at " << x << "," << y;
+        colour = colour % 15 + 1;
+      }
+    }
+    ASSERT_TRUE(std::equal(expected.begin(), expected.end(), s.pixels().begin()))
+        << "page " << c.page << " viewport " << c.left << "," << c.top << " clip " << c.clip;
+    EXPECT_GT(lit_pixels(s), 0);
   }
 }
 

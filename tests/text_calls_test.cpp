@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "surface/graphics.h"
@@ -85,6 +86,26 @@ TEST_F(TextCalls, TextIsRelativeToTheViewportAndClippedToIt) {
   setviewport(100, 120, 299, 219, 0);
   outtextxy(150, 80, "Spilling over every side");
   EXPECT_GT(lit_outside(100, 120, 299, 219), 0);
+}
+
+// The largest user factors in the default font: a glyph pixel's block is cut to the viewport
+// before it is filled, so one 'M' fills the viewport alone, at once.
+TEST_F(TextCalls, TheLargestUserFactorsFillTheViewportAndNoMore) {
+  setviewport(100, 120, 299, 219, 1);
+  setusercharsize(32767, 1, 32767, 1);
+  settextstyle(DEFAULT_FONT, HORIZ_DIR, USER_CHAR_SIZE);
+  ASSERT_EQ(graphresult(), grOk);
+  outtextxy(0, 0, "M");
+  EXPECT_EQ(lit_outside(100, 120, 299, 219), 0);
+  EXPECT_EQ(lit_outside(0, 0, -1, -1), 200 * 100);
+  // Up the screen from the viewport's bottom row: the same first block, turned.
+  settextstyle(DEFAULT_FONT, VERT_DIR, USER_CHAR_SIZE);
+  settextjustify(LEFT_TEXT, BOTTOM_TEXT);
+  setcolor(9);
+  outtextxy(0, 99, "MMMM");
+  EXPECT_EQ(lit_outside(100, 120, 299, 219), 0);
+  for (const auto& [x, y] : {std::pair{100, 120}, {299, 219}, {150, 170}})
+    EXPECT_EQ(screen().pixel(x, y), 9) << x << "," << y;
 }
 
 TEST_F(TextCalls, SettingsReadBackAndBadOnesAreErrorsThatChangeNothing) {

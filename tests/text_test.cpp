@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "surface/model/font.h"
+#include "surface/model/font_data.h"
 #include "surface/model/screen_text.h"
 #include "tests/support/golden.h"
 
@@ -426,6 +427,80 @@ TEST(TextDrawing, ExtremeSizesPositionsAndLengthsAreSafe) {
   c.justify(2, 0);
   const std::size_t n = c.text(639, 479, std::string(50000, '\xDB') + "M");
   EXPECT_GT(n, 0u);
+}
+
+// The bitmap font scaled by every kind of pair of factors, across and up, cut by a clip
+// rectangle, in copy mode and in exclusive-or over a background: each text pixel (u along the
+// text, v across it) is lit where its glyph's bit is, each written once.
+TEST(TextDrawing, ScaledBitmapGlyphsArePixelBlocksClippedToTheRectangle) {
+  const std::string text = "Ag#\xDB\x01q";
+  const TextClip clip{0, 0, 37, 21, 601, 455};
+  struct Factors { int fx, fy; };
+  for (const Factors f : {Factors{1, 1}, Factors{2, 3}, Factors{5, 2}, Factors{1, 7}, Factors{3, 1}}) {
+    for (int direction : {0, 1}) {
+      for (int mode : {0, 1}) {
+        Canvas c;
+        c.clip = clip;
+        ASSERT_EQ(set_user_char_size(c.style, f.fx, 1, f.fy, 1), Outcome::ok);
+        c.font(0, direction, 0);
+        c.screen.set_fill_style(9, 5);  // a background for exclusive-or to show against
+        c.screen.bar(0, 0, 639, 479);
+        std::vector<std::uint8_t> want(c.screen.pixels().begin(), c.screen.pixels().end());
+        c.screen.set_color(10);
+        c.screen.set_write_mode(mode);
+        const int x = 30, y = 15;
+        const std::int64_t length = std::int64_t(text.size()) * 8 * f.fx;
+        std::size_t lit_inside = 0;
+        for (std::int64_t u = 0; u < length; ++u)
+          for (std::int64_t v = 0; v < 8 * f.fy; ++v) {
+            const auto ch = static_cast<unsigned char>(text[std::size_t(u / (8 * f.fx))]);
+            const int col = int(u % (8 * f.fx)) / f.fx, row = int(v / f.fy);
+            if (((font_data::bitmap[ch][row] >> (7 - col)) & 1) == 0) continue;
+            const std::int64_t px = direction == 0 ? x + u : x + v;
+            const std::int64_t py = direction == 0 ? y + v : y + length - 1 - u;
+            if (px < clip.left || px > clip.right || py < clip.top || py > clip.bottom) continue;
+            auto& p = want[std::size_t(py) * Screen::width + std::size_t(px)];
+            p = mode == 0 ? 10 : std::uint8_t(p ^ 10);
+            ++lit_inside;
+          }
+        EXPECT_EQ(c.text(x, y, text), lit_inside);
+        for (std::size_t i = 0; i < want.size(); ++i)
+          ASSERT_EQ(c.screen.pixels()[i], want[i])
+              << f.fx << "x" << f.fy << " direction " << direction << " mode " << mode
+              << ": pixel " << i % Screen::width << "," << i / Screen::width;
+      }
+    }
+  }
+}
+
+// At the largest user factors each glyph pixel is a block of 32767 x 32767: drawing costs the
+// blocks' parts on the screen, not their size. The first block of an 'M' covers the screen; set
+// back so that the screen starts just before the second column of a glyph whose first row is lit
+// in its first column and not in its second, the two blocks meet there.
+TEST(TextDrawing, TheLargestUserFactorsCostNoMoreThanTheScreen) {
+  ASSERT_NE(font_data::bitmap['M'][0] & 0x80, 0);
+  int meet = 255;
+  while (meet > 0 && (font_data::bitmap[meet][0] & 0xC0) != 0x80) --meet;
+  ASSERT_GT(meet, 0);
+  for (int direction : {0, 1}) {
+    Canvas c;
+    ASSERT_EQ(set_user_char_size(c.style, 32767, 1, 32767, 1), Outcome::ok);
+    c.font(0, direction, 0);
+    c.justify(0, direction == 0 ? 2 : 0);  // from the top row across, the bottom row up
+    const std::size_t n = direction == 0 ? c.text(0, 0, "M") : c.text(0, 479, "M");
+    EXPECT_EQ(n, std::size_t(Screen::width) * Screen::height) << direction;
+    EXPECT_EQ(lit(c.screen), Screen::width * Screen::height) << direction;
+    // Across, pixels 0-9 are the last of the first column; up, the text starts at row 32767,
+    // so that row 0 is the first of the second column.
+    Canvas d;
+    d.style = c.style;
+    d.text(direction == 0 ? -32757 : 0, direction == 0 ? 0 : 32767, std::string(1, char(meet)));
+    for (int i = 0; i < 20; ++i) {
+      const bool second_column = direction == 0 ? i >= 10 : i == 0;
+      const int at = direction == 0 ? d.screen.pixel(i, 100) : d.screen.pixel(100, i);
+      EXPECT_EQ(at != 0, !second_column) << "direction " << direction << " at " << i;
+    }
+  }
 }
 
 // --- Settings --------------------------------------------------------------------------------

@@ -12,12 +12,16 @@ namespace wirekit::surface {
 // Cost of a fill in the pacer's pixels: the planar VGA writes eight pixels per byte.
 constexpr std::size_t fill_cost(std::size_t pixels) { return pixels / 8; }
 
+// Out of line, so that the open path of every call stays one load and one test.
+[[gnu::noinline, gnu::cold]] inline Session* not_open() {
+  session().result = grNoInitGraph;
+  return nullptr;
+}
+
 // The session when the surface is open; otherwise grNoInitGraph is set and there is none.
 inline Session* open_session() {
-  auto& s = session();
-  if (s.is_open()) return &s;
-  s.result = grNoInitGraph;
-  return nullptr;
+  if (Session* s = Session::open_global()) return s;
+  return not_open();
 }
 
 // The open session for a call that reads or writes through `pointers`: with any of them null,

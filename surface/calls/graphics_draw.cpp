@@ -21,25 +21,39 @@ std::span<const int> point_pairs(int numpoints, const int* polypoints) {
   return {polypoints, static_cast<std::size_t>(numpoints) * 2};
 }
 
-// Out of line, so that line() saves no registers for it.
+// Out of line, so that line() and putpixel() save no registers for them.
 [[gnu::noinline]] void paced_line(int x0, int y0, int x1, int y1) {
   if (auto* s = open_session()) s->drew(s->screen.line(x0, y0, x1, y1));
 }
 
-}  // namespace
+[[gnu::noinline, gnu::cold]] unsigned closed_getpixel() {
+  open_session();
+  return 0;
+}
 
-// ---- pixels, the current position and lines
-
-void putpixel(int x, int y, int color) {
+[[gnu::noinline]] void paced_putpixel(int x, int y, int color) {
   if (auto* s = open_session()) {
     s->screen.put_pixel(x, y, color);
     s->drew(1);
   }
 }
 
+}  // namespace
+
+// ---- pixels, the current position and lines
+
+// Unpaced, a pixel is one test and the screen's inline store, as a line is.
+void putpixel(int x, int y, int color) {
+  if (Screen* screen = wirekit::surface::Session::unpaced_screen()) {
+    screen->put_pixel(x, y, color);
+    return;
+  }
+  paced_putpixel(x, y, color);
+}
+
 unsigned getpixel(int x, int y) {
-  auto* s = open_session();
-  return s ? s->screen.get_pixel(x, y) : 0;
+  if (auto* s = wirekit::surface::Session::open_global()) return s->screen.get_pixel(x, y);
+  return closed_getpixel();
 }
 
 void moveto(int x, int y) {

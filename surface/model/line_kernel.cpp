@@ -93,9 +93,11 @@ void draw_walk(const PixelBuffer& t, const Walk& w, bool x_major, const Start& s
 }
 
 // The entry pixel of a line that crosses the clip rectangle's edge, with its error term: the
-// remainder of 2 d k + D over 2 D, less 2 D. Count 0 when no pixel is inside.
-Start clipped_start(const Walk& w, bool x_major) {
-  const Steps k = visible_steps(w);
+// remainder of 2 d k + D over 2 D, less 2 D. Count 0 when no pixel is inside. The last step is
+// left out when `skip_end`.
+Start clipped_start(const Walk& w, bool x_major, bool skip_end) {
+  Steps k = visible_steps(w);
+  if (skip_end) k.last = std::min<std::int64_t>(k.last, std::int64_t{w.run} - 1);
   if (k.first > k.last) return {0, 0, 0, 0};
   const std::int64_t run2 = 2 * std::int64_t{w.run};
   const std::int64_t n = 2 * std::int64_t{w.rise} * k.first + w.run;
@@ -112,21 +114,25 @@ bool beyond_limit(int v) { return v < -line_coordinate_limit || v > line_coordin
 }  // namespace
 
 std::size_t line_detail::draw_clipped(const PixelBuffer& target, ClipRect clip, int x0, int y0,
-                                      int x1, int y1, std::uint8_t colour, LineOp op) {
+                                      int x1, int y1, std::uint8_t colour, LineOp op,
+                                      bool skip_end, std::size_t* drawn) {
+  if (drawn != nullptr) *drawn = 0;
   clip = {std::max(clip.left, 0), std::max(clip.top, 0), std::min(clip.right, target.width - 1),
           std::min(clip.bottom, target.height - 1)};
 
   const int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
   if (beyond_limit(x0) || beyond_limit(y0) || beyond_limit(x1) || beyond_limit(y1)) return 0;
   const int dx = std::abs(x1 - x0), dy = std::abs(y1 - y0);
-  const std::size_t visited = static_cast<std::size_t>(std::max(dx, dy)) + 1;
+  const std::size_t visited = static_cast<std::size_t>(std::max(dx, dy)) + (skip_end ? 0 : 1);
   if (target.pixels == nullptr || clip.left > clip.right || clip.top > clip.bottom) return visited;
   const bool x_major = dx >= dy;
   const Walk w = x_major
                      ? Walk{x0, y0, dx, dy, sx, sy, clip.left, clip.right, clip.top, clip.bottom}
                      : Walk{y0, x0, dy, dx, sy, sx, clip.top, clip.bottom, clip.left, clip.right};
-  const Start s = clipped_start(w, x_major);
-  if (s.count > 0) draw_walk(target, w, x_major, s, colour, op);
+  const Start s = clipped_start(w, x_major, skip_end);
+  if (s.count <= 0) return visited;
+  draw_walk(target, w, x_major, s, colour, op);
+  if (drawn != nullptr) *drawn = static_cast<std::size_t>(s.count);
   return visited;
 }
 

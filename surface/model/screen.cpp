@@ -51,7 +51,7 @@ Outcome Screen::set_mode(PageLayout layout, int xasp, int yasp) {
 Outcome Screen::set_active_page(int page) {
   if (page < 0 || page >= layout_.pages) return Outcome::bad_argument;
   active_ = page;
-  refresh_line_path();
+  refresh_paths();
   return Outcome::ok;
 }
 
@@ -107,12 +107,12 @@ void Screen::defaults() {
   yasp_ = mode_yasp_;
   arc_ = {};
   ++generation_;
-  refresh_line_path();
+  refresh_paths();
 }
 
 void Screen::set_write_mode(int mode) {
   if (mode == 0 || mode == 1) xor_mode_ = (mode == 1);
-  refresh_line_path();
+  refresh_paths();
 }
 
 void Screen::set_background(int color) {
@@ -127,7 +127,7 @@ Outcome Screen::set_viewport(int left, int top, int right, int bottom, bool clip
     return Outcome::bad_argument;
   viewport_ = {left, top, right, bottom, clip};
   cp_x_ = cp_y_ = 0;
-  refresh_line_path();
+  refresh_paths();
   return Outcome::ok;
 }
 
@@ -136,34 +136,35 @@ void Screen::set_position(int x, int y) {
   cp_y_ = as16(y);
 }
 
-Box Screen::clip_box() const {
-  if (!viewport_.clip) return page_box();
-  return {viewport_.left, viewport_.top, viewport_.right, viewport_.bottom};
-}
-
-void Screen::refresh_line_path() {
+void Screen::refresh_paths() {
   static_assert(LineOp(LinePath::copy) == LineOp::copy &&
                 LineOp(LinePath::exclusive_or) == LineOp::exclusive_or);
-  const Box c = clip_box();
+  const Box c = viewport_.clip ? Box{viewport_.left, viewport_.top, viewport_.right,
+                                     viewport_.bottom}
+                               : page_box();
   const int ox = viewport_.left, oy = viewport_.top;
-  line_clip_ = {c.left, c.top, c.right, c.bottom};
-  line_view_ = {c.left - ox, c.top - oy, c.right - ox, c.bottom - oy};
-  line_origin_ = std::ptrdiff_t(std::size_t(active_) * page_size()) +
-                 std::ptrdiff_t{oy} * page_width() + ox;
+  clip_rect_ = {c.left, c.top, c.right, c.bottom};
+  view_clip_ = {c.left - ox, c.top - oy, c.right - ox, c.bottom - oy};
+  pixel_clip_ = PixelBox::of(view_clip_);
+  pixel_page_ = PixelBox::of({-ox, -oy, page_width() - 1 - ox, page_height() - 1 - oy});
+  stride_ = page_width();
+  view_base_ = pixels_.data() + std::ptrdiff_t(std::size_t(active_) * page_size()) +
+               std::ptrdiff_t{oy} * stride_ + ox;
   if (line_.style != 0 || line_.thickness != 1)
     line_path_ = LinePath::styled;
   else
     line_path_ = xor_mode_ ? LinePath::exclusive_or : LinePath::copy;
 }
 
-void Screen::put_pixel(int x, int y, int color) {
+// Positions beyond 16 bits wrap, and may land inside after all.
+void Screen::put_pixel_outside(int x, int y, int color) {
   const int ax = viewport_.left + as16(x), ay = viewport_.top + as16(y);
   if (!clip_box().contains(ax, ay)) return;
   row(ay)[ax] = static_cast<std::uint8_t>(color & 15);
-  ++generation_;
+  drawn_ = true;
 }
 
-std::uint8_t Screen::get_pixel(int x, int y) const {
+std::uint8_t Screen::get_pixel_outside(int x, int y) const {
   return pixel(viewport_.left + as16(x), viewport_.top + as16(y));
 }
 

@@ -70,6 +70,12 @@ class Screen {
   static constexpr std::size_t max_image_bytes = 0xFFFE;
 
   Screen() : pixels_(page_memory) { reset(); }
+  // Moved, never copied: the screen keeps a pointer into its own pixels, which a move carries
+  // along with them.
+  Screen(Screen&&) = default;
+  Screen& operator=(Screen&&) = default;
+  Screen(const Screen&) = delete;
+  Screen& operator=(const Screen&) = delete;
 
   // Power-on state of the current mode: black pages, page 0 active and shown, the default
   // DAC, and defaults().
@@ -128,10 +134,18 @@ class Screen {
   }
 
   // ---- pixels (screen.cpp)
-  // A plain store, whatever the write mode; clipped to the viewport when clipping is on.
-  void put_pixel(int x, int y, int color);
+  // A plain store, whatever the write mode; clipped to the viewport when clipping is on. Inline
+  // for a pixel inside the clip (in range, so the 16-bit wrap changes nothing).
+  void put_pixel(int x, int y, int color) {
+    if (!pixel_clip_.holds(x, y)) return put_pixel_outside(x, y, color);
+    at_view(x, y) = static_cast<std::uint8_t>(color & 15);
+    drawn_ = true;
+  }
   // The pixel at viewport position (x, y); 0 off the page.
-  std::uint8_t get_pixel(int x, int y) const;
+  std::uint8_t get_pixel(int x, int y) const {
+    if (!pixel_page_.holds(x, y)) return get_pixel_outside(x, y);
+    return view_base_[std::ptrdiff_t{y} * stride_ + x];
+  }
   // The pixel of the active page at page position (x, y); 0 off the page.
   std::uint8_t pixel(int x, int y) const;
   // The active page's pixels, row by row; what is shown (the visual page, or the text screen
@@ -139,6 +153,10 @@ class Screen {
   std::span<const std::uint8_t> pixels() const { return page_span(active_); }
   std::span<const std::uint8_t> shown_pixels() const { return shown_pixels(blink_); }
   std::span<const std::uint8_t> shown_pixels(BlinkPhase phase) const;
+  // The active page as a bare buffer, for the painters of the model that clip for themselves
+  // (graphics text); they call mark_drawn once they have written to it.
+  PixelBuffer active_buffer() { return {row(0), page_width(), page_height(), page_width()}; }
+  void mark_drawn() { drawn_ = true; }
   // cleardevice: every pixel 0, position (0, 0). clear_viewport: the viewport only.
   void clear();
   std::size_t clear_viewport();
@@ -148,11 +166,10 @@ class Screen {
   // Inline for a solid thin line with both ends inside the clip (in range, so the 16-bit wrap
   // changes nothing); any other line goes out of line.
   std::size_t line(int x0, int y0, int x1, int y1) {
-    if (line_path_ == LinePath::styled || !holds_both(line_view_, x0, y0, x1, y1))
+    if (line_path_ == LinePath::styled || !holds_both(view_clip_, x0, y0, x1, y1))
       return line_outside(x0, y0, x1, y1);
     drawn_ = true;
-    return draw_unclipped(pixels_.data() + line_origin_, page_width(), x0, y0, x1, y1, color_,
-                          LineOp(line_path_));
+    return draw_unclipped(view_base_, stride_, x0, y0, x1, y1, color_, LineOp(line_path_));
   }
   std::size_t line_to(int x, int y);  // from the position, which moves to (x, y)
   std::size_t line_rel(int dx, int dy);
@@ -238,7 +255,7 @@ class Screen {
   // pixel of what is shown.
   void resolve_rgba(std::span<std::uint8_t> out) const;
   // Counts every change that alters what the screen shows, so presenters can skip idle frames.
-  // Lines only mark the screen drawn, and the count takes that in when read.
+  // Lines, pixels and text only mark the screen drawn, and the count takes that in when read.
   std::uint64_t generation() const {
     if (drawn_) {
       ++generation_;
@@ -248,16 +265,25 @@ class Screen {
   }
 
  private:
-  // Where drawing may go: the viewport with clipping on, else the page.
-  Box clip_box() const;
+  // Where drawing may go: the viewport with clipping on, else the page (kept by refresh_paths).
+  Box clip_box() const {
+    return {clip_rect_.left, clip_rect_.top, clip_rect_.right, clip_rect_.bottom};
+  }
   // How line() draws: solid thin lines go straight to the kernel in the write mode (the first
   // two values are those of LineOp), anything else through styled_line. Kept with the clip
   // rectangles and the origin by every call that changes the line style, the write mode, the
-  // viewport, the page or the mode, so that line() tests one value.
+  // viewport, the page or the mode (refresh_paths), so that line() tests one value and the
+  // inline pixel calls find their rectangles ready.
   enum class LinePath : std::uint8_t { copy, exclusive_or, styled };
-  void refresh_line_path();
+  void refresh_paths();
   // line() for a styled line or one with an end outside the clip.
   std::size_t line_outside(int x0, int y0, int x1, int y1);
+  // put_pixel and get_pixel for positions outside the clip and the page.
+  void put_pixel_outside(int x, int y, int color);
+  std::uint8_t get_pixel_outside(int x, int y) const;
+  std::uint8_t& at_view(int x, int y) {
+    return view_base_[std::ptrdiff_t{y} * stride_ + x];
+  }
   Box page_box() const { return {0, 0, page_width() - 1, page_height() - 1}; }
   // The 16 colours of what is shown.
   Colours3 shown_colours() const;
@@ -278,8 +304,9 @@ class Screen {
     auto& p = row(y)[x];
     p = by_mode && xor_mode_ ? static_cast<std::uint8_t>(p ^ color_) : color_;
   }
-  // The solid thin line between absolute positions: the one pixel walk of `line`.
-  std::size_t solid_line(int x0, int y0, int x1, int y1, const Box& clip);
+  // The solid thin line between absolute positions: the one pixel walk of `line`; the end pixel
+  // is left out when `skip_end`.
+  std::size_t solid_line(int x0, int y0, int x1, int y1, const Box& clip, bool skip_end);
   // A line in the line style and thickness, absolute positions; the end pixel is left out when
   // `skip_end`, so that closed figures visit each corner once.
   std::size_t styled_line(int x0, int y0, int x1, int y1, bool skip_end);
@@ -289,10 +316,17 @@ class Screen {
     const unsigned bits = fill_rows_[static_cast<std::size_t>(y & 7)];
     return ((bits >> (7 - (x & 7))) & 1u) != 0 ? fill_color_ : std::uint8_t{0};
   }
-  // Fills absolute row y from x0 to x1 inclusive (clipped) with the fill pattern.
-  std::size_t fill_span(int y, int x0, int x1);
+  // Fills absolute row y (or rows y0 to y1) from x0 to x1 inclusive, all within the clip, with
+  // the fill pattern.
+  void fill_row(int y, int x0, int x1);
+  void fill_rows(int y0, int y1, int x0, int x1);
+  void lay_pattern();
   std::size_t curve(int x, int y, int start, int end, int xradius, int yradius, bool wedge);
   std::size_t curve_outline(int cx, int cy, int xr, int yr, int start, int span);
+  // The full thin circle of radius r >= 0 about viewport position (x, y): the octant of the
+  // curve's circles walked once and put in all eight places, tested against the clip only when
+  // its box leaves it.
+  std::size_t thin_circle(int x, int y, int r);
 
   std::vector<std::uint8_t> pixels_;  // the pages one after another, page_memory bytes
   PageLayout layout_{width, height, 1};
@@ -317,15 +351,32 @@ class Screen {
   int fill_id_ = 1;
   std::uint8_t fill_color_ = 15;
   std::array<std::uint8_t, 8> fill_rows_{};
+  // The fill pattern's rows laid across the widest page, made when a fill first needs them.
+  std::array<std::array<std::uint8_t, width>, 8> laid_{};
+  bool pattern_laid_ = false;
   std::array<std::uint8_t, 8> user_pattern_{};
   int xasp_ = 10000, yasp_ = 10000;
   ArcCoords arc_{};
   mutable std::uint64_t generation_ = 0;
   mutable bool drawn_ = false;  // a line was drawn since generation() was last read
   LinePath line_path_ = LinePath::copy;
-  ClipRect line_clip_{0, 0, width - 1, height - 1};  // clip_box() as the kernel takes it
-  ClipRect line_view_{0, 0, width - 1, height - 1};  // the same relative to the viewport
-  std::ptrdiff_t line_origin_ = 0;                   // where the viewport's (0, 0) lies
+  ClipRect clip_rect_{0, 0, width - 1, height - 1};  // clip_box() as the kernel takes it
+  ClipRect view_clip_{0, 0, width - 1, height - 1};  // the same relative to the viewport
+  std::uint8_t* view_base_ = nullptr;                // where the viewport's (0, 0) lies
+  std::ptrdiff_t stride_ = width;                    // page_width(), as pointers step
+  // The clip and the page relative to the viewport, as the inline pixel calls test them.
+  struct PixelBox {
+    unsigned left, top, width, height;  // width and height less one
+    bool holds(int x, int y) const {
+      return unsigned(x) - left <= width && unsigned(y) - top <= height;
+    }
+    static PixelBox of(ClipRect r) {
+      return {unsigned(r.left), unsigned(r.top), unsigned(r.right) - unsigned(r.left),
+              unsigned(r.bottom) - unsigned(r.top)};
+    }
+  };
+  PixelBox pixel_clip_ = PixelBox::of(view_clip_);
+  PixelBox pixel_page_ = PixelBox::of(view_clip_);
 };
 
 }  // namespace wirekit::surface

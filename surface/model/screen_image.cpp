@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <vector>
 
+#include "surface/model/bit_spread.h"
 #include "surface/model/screen.h"
 
 namespace wirekit::surface {
@@ -16,34 +16,77 @@ int as16(int v) { return static_cast<std::int16_t>(v); }
 std::size_t plane_bytes(int w) { return (std::size_t(w) + 7) / 8; }
 std::size_t block_bytes(int w, int h) { return 4 + std::size_t(h) * 4 * plane_bytes(w); }
 
-// spread[b] holds the eight bits of b, leftmost (bit 7) first, one per byte as 0 or 1.
-constexpr std::array<std::uint64_t, 256> make_spread() {
-  std::array<std::uint64_t, 256> t{};
-  for (unsigned b = 0; b < 256; ++b)
-    for (unsigned i = 0; i < 8; ++i)
-      if ((b >> (7 - i)) & 1u) t[b] |= std::uint64_t{1} << (8 * i);
-  return t;
-}
-constexpr auto spread = make_spread();
-
-// One row of a block as pixel indices: eight pixels at a time from the four planes.
-void decode_row(const std::uint8_t* planes, std::size_t pb, int w, std::uint8_t* out) {
-  for (std::size_t i = 0; i < pb; ++i) {
-    const std::uint64_t v = spread[planes[i]] | spread[planes[pb + i]] << 1 |
-                            spread[planes[2 * pb + i]] << 2 | spread[planes[3 * pb + i]] << 3;
-    const std::size_t n = std::min<std::size_t>(8, std::size_t(w) - 8 * i);
-    for (std::size_t k = 0; k < n; ++k) out[8 * i + k] = static_cast<std::uint8_t>(v >> (8 * k));
+// The four planes of a block row, `pb` bytes each: pixels 8i to 8i + 7 as a word whose byte k
+// is pixel 8i + k.
+struct Planes {
+  const std::uint8_t *p0, *p1, *p2, *p3;
+  Planes(const std::uint8_t* planes, std::size_t pb)
+      : p0(planes), p1(planes + pb), p2(planes + 2 * pb), p3(planes + 3 * pb) {}
+  std::uint64_t group(std::size_t i) const {
+    return spread_bits[p0[i]] | spread_bits[p1[i]] << 1 | spread_bits[p2[i]] << 2 |
+           spread_bits[p3[i]] << 3;
   }
+};
+
+// One pixel and eight pixels combined by the put operation.
+template <int op>
+std::uint8_t put1(std::uint8_t d, std::uint8_t src) {
+  if constexpr (op == 0) return src;
+  if constexpr (op == 1) return static_cast<std::uint8_t>(d ^ src);
+  if constexpr (op == 2) return static_cast<std::uint8_t>(d | src);
+  if constexpr (op == 3) return static_cast<std::uint8_t>(d & src);
+  return static_cast<std::uint8_t>(~src & 15);
 }
 
-// Combines a run of source indices into the destination by the put operation.
-void combine(std::uint8_t* d, const std::uint8_t* src, int n, int op) {
-  switch (op) {
-    case 0: std::memcpy(d, src, std::size_t(n)); break;
-    case 1: for (int i = 0; i < n; ++i) d[i] = static_cast<std::uint8_t>(d[i] ^ src[i]); break;
-    case 2: for (int i = 0; i < n; ++i) d[i] = static_cast<std::uint8_t>(d[i] | src[i]); break;
-    case 3: for (int i = 0; i < n; ++i) d[i] = static_cast<std::uint8_t>(d[i] & src[i]); break;
-    default: for (int i = 0; i < n; ++i) d[i] = static_cast<std::uint8_t>(~src[i] & 15); break;
+template <int op>
+std::uint64_t put8(std::uint64_t d, std::uint64_t src) {
+  if constexpr (op == 0) return src;
+  if constexpr (op == 1) return d ^ src;
+  if constexpr (op == 2) return d | src;
+  if constexpr (op == 3) return d & src;
+  return ~src & 0x0F0F0F0F0F0F0F0Full;
+}
+
+// The rows of a put: the first page row and the first block row, how many, and the columns
+// (absolute) x0 to x1 of the block whose pixel 0 lies at ox.
+struct Rows {
+  std::uint8_t* row;
+  std::ptrdiff_t stride;
+  const std::uint8_t* planes;
+  std::size_t pb;
+  int count, ox, x0, x1;
+};
+
+// Row by row: the groups of eight pixels wholly inside go at once, the pixels before and after
+// them (a group at each end at most) one by one. Out of line, one for each operation, so that
+// each loop has the registers to itself.
+template <int op>
+[[gnu::noinline]] void put_rows(const Rows r) {
+  const unsigned left = unsigned(r.x0 - r.ox), right = unsigned(r.x1 - r.ox);  // block columns
+  const unsigned first = (left + 7) / 8, end = (right + 1) / 8;  // whole groups first to end - 1
+  const unsigned whole_from = first < end ? 8 * first : right + 1;
+  const unsigned whole_to = first < end ? 8 * end : right + 1;  // just past them
+  // Block columns from to to of one row (on the page from column ox), a group at a time.
+  const int ox = r.ox;
+  auto some = [ox](std::uint8_t* row, const Planes& planes, unsigned from, unsigned to) {
+    for (unsigned k = from; k <= to;) {
+      const unsigned group_end = std::min(to, k / 8 * 8 + 7);
+      const std::uint64_t v = planes.group(k / 8);
+      for (; k <= group_end; ++k) {
+        std::uint8_t& p = row[ox + int(k)];
+        p = put1<op>(p, static_cast<std::uint8_t>(v >> (8 * (k % 8))));
+      }
+    }
+  };
+  std::uint8_t* row = r.row;
+  const std::uint8_t* block = r.planes;
+  for (int n = 0; n < r.count; ++n, row += r.stride, block += 4 * r.pb) {
+    const Planes planes(block, r.pb);
+    std::uint8_t* d = row + (ox + int(whole_from));
+    for (unsigned i = first; i < end; ++i, d += 8)
+      store8(d, put8<op>(op == 0 || op == 4 ? 0 : load8(d), planes.group(i)));
+    if (left < whole_from) some(row, planes, left, whole_from - 1);
+    if (whole_to <= right) some(row, planes, whole_to, right);
   }
 }
 
@@ -91,14 +134,17 @@ Outcome Screen::put_image(int left, int top, const void* block, int op, std::siz
   const Box clip = clip_box();
   const int ox = viewport_.left + as16(left), oy = viewport_.top + as16(top);
   const int x0 = std::max(ox, clip.left), x1 = std::min(ox + w - 1, clip.right);
-  const std::size_t pb = plane_bytes(w);
-  std::vector<std::uint8_t> indices(pb * 8);
-  const std::uint8_t* p = in + 4;
-  for (int y = 0; y < h && x0 <= x1; ++y, p += 4 * pb) {
-    const int ay = oy + y;
-    if (ay < clip.top || ay > clip.bottom) continue;
-    decode_row(p, pb, w, indices.data());
-    combine(row(ay) + x0, indices.data() + (x0 - ox), x1 - x0 + 1, op);
+  const int y0 = std::max(oy, clip.top), y1 = std::min(oy + h - 1, clip.bottom);
+  if (x0 <= x1 && y0 <= y1) {
+    const Rows rows{row(y0), page_width(), in + 4 + std::size_t(y0 - oy) * 4 * plane_bytes(w),
+                    plane_bytes(w), y1 - y0 + 1, ox, x0, x1};
+    switch (op) {
+      case 0: put_rows<0>(rows); break;
+      case 1: put_rows<1>(rows); break;
+      case 2: put_rows<2>(rows); break;
+      case 3: put_rows<3>(rows); break;
+      default: put_rows<4>(rows); break;
+    }
   }
   ++generation_;
   *pixels = std::size_t(w) * std::size_t(h);

@@ -17,11 +17,11 @@ constexpr std::uint16_t style_masks[4] = {0xFFFF, 0xCCCC, 0xFC78, 0xF8F8};
 
 // Inlined into its callers: for short lines the call would cost as much as the pixels.
 [[gnu::always_inline]] inline std::size_t Screen::solid_line(int x0, int y0, int x1, int y1,
-                                                             const Box& clip) {
+                                                             const Box& clip, bool skip_end) {
   const PixelBuffer page{row(0), page_width(), page_height(), page_width()};
   const std::size_t visited =
       draw_line(page, {clip.left, clip.top, clip.right, clip.bottom}, x0, y0, x1, y1, color_,
-                xor_mode_ ? LineOp::exclusive_or : LineOp::copy);
+                xor_mode_ ? LineOp::exclusive_or : LineOp::copy, skip_end);
   ++generation_;
   return visited;
 }
@@ -54,7 +54,7 @@ std::size_t Screen::pattern_walk(int x0, int y0, int x1, int y1, bool skip_end,
                                                   bool skip_end) {
   const Box clip = clip_box();
   if (line_.thickness == 1) {
-    if (line_.style == 0 && !skip_end) return solid_line(x0, y0, x1, y1, clip);
+    if (line_.style == 0) return solid_line(x0, y0, x1, y1, clip, skip_end);
     return pattern_walk(x0, y0, x1, y1, skip_end, clip);
   }
   // Thick: three parallel lines, side by side across the line's minor axis, so that no pixel
@@ -78,7 +78,7 @@ std::size_t Screen::pattern_walk(int x0, int y0, int x1, int y1, bool skip_end,
   if (line_path_ == LinePath::styled) return styled_line(x0, y0, x1, y1, false);
   drawn_ = true;
   const PixelBuffer page{row(0), page_width(), page_height(), page_width()};
-  return draw_line_within(page, line_clip_, x0, y0, x1, y1, color_, LineOp(line_path_));
+  return draw_line_within(page, clip_rect_, x0, y0, x1, y1, color_, LineOp(line_path_));
 }
 
 std::size_t Screen::line_to(int x, int y) {
@@ -96,7 +96,7 @@ Outcome Screen::set_line_style(int style, unsigned pattern, int thickness) {
   line_.style = style;
   if (style == 4) line_.pattern = static_cast<std::uint16_t>(pattern & 0xFFFF);
   line_.thickness = thickness;
-  refresh_line_path();
+  refresh_paths();
   return Outcome::ok;
 }
 

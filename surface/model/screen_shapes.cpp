@@ -156,7 +156,54 @@ std::size_t Screen::curve(int x, int y, int start, int end, int xradius, int yra
 std::size_t Screen::circle(int x, int y, int radius) {
   const int r = as16(radius);
   const long long yr = static_cast<long long>(r) * xasp_ / yasp_;
+  if (yr == r && r >= 0 && line_.thickness == 1) return thin_circle(x, y, r);
   return curve(x, y, 0, 360, r, static_cast<int>(std::clamp(yr, -32768LL, 32767LL)), false);
+}
+
+// The pixels and the count of curve() for a full circle: at each x of the octant, y is the
+// largest with (2y - 1)^2 <= 4 (r^2 - x^2), kept by the midpoint test (the two sides never tie,
+// an odd square against an even number), and the octant's points (x, y) and (y, x) are put
+// in every quadrant, those on an axis once. The arc's ends are both at 0 degrees.
+std::size_t Screen::thin_circle(int x, int y, int r) {
+  const int cx = viewport_.left + as16(x), cy = viewport_.top + as16(y);
+  arc_ = {as16(x), as16(y), as16(x) + r, as16(y), as16(x) + r, as16(y)};
+  ++generation_;
+  const Box clip = clip_box();
+  const std::uint8_t c = color_;  // read once: stores to the pixels could otherwise alias it
+  const std::ptrdiff_t stride = page_width();
+  std::uint8_t* const page = row(0);
+  const bool inside = cx - r >= clip.left && cx + r <= clip.right && cy - r >= clip.top &&
+                      cy + r <= clip.bottom;
+  const bool outside = cx + r < clip.left || cx - r > clip.right || cy + r < clip.top ||
+                       cy - r > clip.bottom;
+  // The eight places of (a, b), offsets from the centre: stored straight when the whole circle
+  // is inside the clip, else each tested.
+  auto eight = [&](int a, int b) {
+    if (inside) {
+      std::uint8_t* const o = page + std::ptrdiff_t{cy} * stride + cx;
+      const std::ptrdiff_t ay = a * stride, by = b * stride;
+      o[by + a] = o[by - a] = o[-by + a] = o[-by - a] = c;
+      o[ay + b] = o[ay - b] = o[-ay + b] = o[-ay - b] = c;
+      return;
+    }
+    for (const auto& [dx, dy] : {std::pair{a, b}, {-a, b}, {a, -b}, {-a, -b}, {b, a}, {-b, a},
+                                 {b, -a}, {-b, -a}}) {
+      const int px = cx + dx, py = cy + dy;
+      if (clip.contains(px, py)) page[std::ptrdiff_t{py} * stride + px] = c;
+    }
+  };
+  std::size_t steps = 0;
+  int a = 0, b = r, d = 1 - r;  // d + 1/4 is (a + 1)^2 + (b - 1/2)^2 - r^2
+  for (; a <= b; ++a, ++steps) {
+    if (!outside) eight(a, b);
+    if (d < 0) {
+      d += 2 * a + 3;
+    } else {
+      d += 2 * (a - b) + 5;
+      --b;
+    }
+  }
+  return r == 0 ? 2 : 8 * steps - 4;
 }
 
 std::size_t Screen::arc(int x, int y, int start, int end, int radius) {

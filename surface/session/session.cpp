@@ -57,14 +57,17 @@ Session& make_session() {
 }
 
 Session::~Session() {
-  if (global_) unpaced_ = nullptr;
+  if (!global_) return;
+  unpaced_ = nullptr;
+  open_ = nullptr;
 }
 
 // Lines skip the session while drawing goes unpaced, unless a handler of the program's must
 // run at drawing calls.
 void Session::refresh_unpaced() {
-  if (global_)
-    unpaced_ = is_open() && (!paced_ || frame_depth_ > 0) && !hooked_ ? &screen : nullptr;
+  if (!global_) return;
+  unpaced_ = is_open() && (!paced_ || frame_depth_ > 0) && !hooked_ ? &screen : nullptr;
+  open_ = is_open() ? this : nullptr;
 }
 
 void Session::vectors_changed() {

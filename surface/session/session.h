@@ -80,8 +80,11 @@ class Session {
     }
   }
   // The global session's screen while it is open and drawing on it goes unpaced (headless, a
-  // window once closed, or inside a held frame); otherwise null. One load for the global line().
+  // window once closed, or inside a held frame); otherwise null. One load for the global line()
+  // and putpixel().
   static Screen* unpaced_screen() { return unpaced_; }
+  // The global session while it is open; otherwise null. One load for every global call.
+  static Session* open_global() { return open_; }
   // Before the screen is cleared and when graphics close: what is shown, as it is shown.
   void snapshot();
   // Before a clearing: the same, unless the graphics screen shows nothing but its background
@@ -193,6 +196,7 @@ class Session {
   bool emulated_clock_ = false;  // a headless recording: time moves only in waits
   Pacer::Now now_ = Pacer::clock::now;
   static inline constinit Screen* unpaced_ = nullptr;
+  static inline constinit Session* open_ = nullptr;
 };
 
 // The one session, made on first use.

@@ -9,8 +9,10 @@
 namespace wirekit::test {
 
 // Every pixel of the walk from (x0, y0) to (x1, y1) is visited; those inside both the buffer
-// and `clip` are drawn. Returns the pixels visited. Coordinates within 16 bits.
+// and `clip` are drawn; the end pixel is left out when `skip_end`. Returns the pixels visited.
+// Coordinates within 16 bits.
 std::size_t reference_line(const surface::PixelBuffer& target, surface::ClipRect clip, int x0,
-                           int y0, int x1, int y1, std::uint8_t colour, surface::LineOp op);
+                           int y0, int x1, int y1, std::uint8_t colour, surface::LineOp op,
+                           bool skip_end = false);
 
 }  // namespace wirekit::test
