@@ -22,6 +22,9 @@ Speaker::Speaker() = default;
 Speaker::~Speaker() { close(); }
 
 void Speaker::play(unsigned hz) {
+  // Silence needs no device: a program that never sounds a tone never opens one (and never
+  // meets the sound system's complaints on a machine without it).
+  if (!device_ && hz == 0) return;
   if (!device_ && !tried_) {
     tried_ = true;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
