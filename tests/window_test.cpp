@@ -127,7 +127,11 @@ TEST_P(WindowAtSpeed, ClipdemoShowsItsDotsAtTheWindowScaleAndClosingEndsIt) {
   EXPECT_TRUE(done) << "the left edge never showed whole, in " << shots << " screenshots";
 
   ask_to_close(x_.display(), *w);
-  EXPECT_EQ(child.finish().status, 0);
+  const auto r = child.finish();
+  EXPECT_EQ(r.status, 0);
+  // A program that sounds nothing opens no sound device, so a machine without one has nothing
+  // to complain of on standard error.
+  EXPECT_EQ(r.err, "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Speeds, WindowAtSpeed, ::testing::Values("100000", "max"));
