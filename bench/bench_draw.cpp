@@ -23,6 +23,7 @@ namespace {
 using bench::Canvas;
 using bench::H;
 using bench::plain_line;
+using bench::spread;
 using bench::W;
 
 // The C library's memset, whatever the compiler makes of a call whose size it can bound (it
@@ -347,16 +348,6 @@ std::vector<std::uint8_t> image_block() {
   getimage(0, 0, 99, 99, block.data());
   return block;
 }
-
-// spread[b]: the eight bits of b as bytes 0 or 1, the top bit first.
-constexpr std::array<std::uint64_t, 256> make_spread() {
-  std::array<std::uint64_t, 256> t{};
-  for (unsigned b = 0; b < 256; ++b)
-    for (unsigned i = 0; i < 8; ++i)
-      if ((b >> (7 - i)) & 1u) t[b] |= std::uint64_t{1} << (8 * i);
-  return t;
-}
-constexpr auto spread = make_spread();
 
 // Each row's four planes unpacked eight pixels at a time by the table, stored or xored.
 template <bool exclusive_or>

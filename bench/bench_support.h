@@ -5,6 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -82,5 +83,15 @@ bool same_pixels(benchmark::State& state, Ours ours, Reference reference) {
   state.SkipWithError(why.c_str());
   return false;
 }
+
+// spread[b]: the eight bits of b as bytes 0 or 1, the top bit first.
+constexpr std::array<std::uint64_t, 256> make_spread() {
+  std::array<std::uint64_t, 256> t{};
+  for (unsigned b = 0; b < 256; ++b)
+    for (unsigned i = 0; i < 8; ++i)
+      if ((b >> (7 - i)) & 1u) t[b] |= std::uint64_t{1} << (8 * i);
+  return t;
+}
+constexpr auto spread = make_spread();
 
 }  // namespace bench

@@ -20,6 +20,7 @@ namespace {
 namespace font_data = wirekit::surface::font_data;
 using bench::Canvas;
 using bench::H;
+using bench::spread;
 using bench::W;
 
 // Eighty characters: two copies of a 40-character pangram line.
@@ -40,16 +41,6 @@ void outtextxy_line(benchmark::State& state, int font, int size) {
   closegraph();
   state.SetItemsProcessed(state.iterations() * 80);
 }
-
-// spread[b]: the eight bits of b as bytes 0 or 1, the top bit first.
-constexpr std::array<std::uint64_t, 256> make_spread() {
-  std::array<std::uint64_t, 256> t{};
-  for (unsigned b = 0; b < 256; ++b)
-    for (unsigned i = 0; i < 8; ++i)
-      if ((b >> (7 - i)) & 1u) t[b] |= std::uint64_t{1} << (8 * i);
-  return t;
-}
-constexpr auto spread = make_spread();
 
 // Each glyph row's eight pixels at once: the lit bytes replaced by the colour, the others kept.
 [[gnu::noipa]] void plain_glyphs(std::uint8_t* px, const std::string& text, int y,
