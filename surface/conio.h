@@ -10,6 +10,7 @@
 
 #include "era_main.h"
 #include "era_libc.h"
+#include "era_colors.h"
 
 /* The message catalogue's gettext of the C library is read first, so that ours can stand
    beside it (see gettext below). */
@@ -23,14 +24,8 @@
 extern "C" {
 #endif
 
-/* The 16 colours, as graphics.h has them; BLINK added to a foreground makes it blink. */
-#ifndef WIREKIT_SURFACE_COLORS
-#define WIREKIT_SURFACE_COLORS
-enum COLORS {
-  BLACK, BLUE, GREEN, CYAN, RED, MAGENTA, BROWN, LIGHTGRAY,
-  DARKGRAY, LIGHTBLUE, LIGHTGREEN, LIGHTCYAN, LIGHTRED, LIGHTMAGENTA, YELLOW, WHITE
-};
-#endif
+/* The 16 colours (era_colors.h, shared with graphics.h); BLINK added to a foreground makes
+   it blink. */
 #define BLINK 128
 
 /* The modes of textmode: 40 or 80 columns in greys (BW) or colour, the monochrome adapter's,

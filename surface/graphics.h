@@ -12,6 +12,7 @@
 #include "era_main.h"
 #include "graphics_errors.h"
 #include "era_libc.h"
+#include "era_colors.h"
 
 #ifdef __cplusplus
 extern "C" {
@@ -23,15 +24,6 @@ enum graphics_drivers {
   PC3270
 };
 enum graphics_modes { EGALO = 0, EGAHI = 1, VGALO = 0, VGAMED = 1, VGAHI = 2 };
-
-/* The 16 colours, as conio.h has them too (whichever comes first defines them). */
-#ifndef WIREKIT_SURFACE_COLORS
-#define WIREKIT_SURFACE_COLORS
-enum COLORS {
-  BLACK, BLUE, GREEN, CYAN, RED, MAGENTA, BROWN, LIGHTGRAY,
-  DARKGRAY, LIGHTBLUE, LIGHTGREEN, LIGHTCYAN, LIGHTRED, LIGHTMAGENTA, YELLOW, WHITE
-};
-#endif
 
 /* Write modes of setwritemode and operations of putimage. */
 enum putimage_ops { COPY_PUT, XOR_PUT, OR_PUT, AND_PUT, NOT_PUT };

@@ -22,7 +22,7 @@ if(NOT ROOT)
 endif()
 
 set(era_headers graphics.h graphics_errors.h conio.h dos.h alloc.h interrupts.h random.h frame.h
-    era_main.h era_libc.h bios.h io.h process.h)
+    era_main.h era_libc.h era_colors.h bios.h io.h process.h)
 set(era_paths "")
 foreach(h IN LISTS era_headers)
   list(APPEND era_paths "surface/${h}")
